@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// The error log, "pinchlet.log" in the per-user directory, with one older generation ".1".
+// Entries are written whole from any thread: "[date time] tag", the description, an empty line.
+inline constexpr std::uintmax_t LOG_MAX_BYTES = 524288;
+
+// Names the log file; until then log_err writes nothing.
+void set_log_file(const std::filesystem::path& file);
+std::filesystem::path log_file();
+
+// Appends one entry describing the failure being handled. Never fails, never throws.
+void log_err(const std::string& where, const std::string& description) noexcept;

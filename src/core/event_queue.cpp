@@ -1,0 +1,23 @@
+#include "core/event_queue.h"
+
+void EventQueue::put(Message message)
+{
+    std::lock_guard lock(mutex_);
+    messages_.push_back(std::move(message));
+}
+
+std::optional<Message> EventQueue::take()
+{
+    std::lock_guard lock(mutex_);
+    if (messages_.empty())
+        return std::nullopt;
+    Message front = std::move(messages_.front());
+    messages_.pop_front();
+    return front;
+}
+
+bool EventQueue::empty() const
+{
+    std::lock_guard lock(mutex_);
+    return messages_.empty();
+}

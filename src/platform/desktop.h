@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A window top on which the pet can stand, in screen pixels: the window's left and right edges
+// moved 8 px inwards, and the y of its top edge.
+struct Platform {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    bool operator==(const Platform&) const = default;
+};
+
+// What the pet asks the desktop. Every query is best-effort: when the system cannot answer it
+// returns a neutral value (0 s idle, empty title, no platforms) and reports nothing.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // Seconds since the user's last keyboard or mouse input.
+    virtual double idle_seconds() = 0;
+    // The title of the focused window; safe to call from worker threads.
+    virtual std::string foreground_title() = 0;
+    // The window tops on screen now, in the order the system lists the windows.
+    virtual std::vector<Platform> window_platforms() = 0;
+    // Moves the mouse pointer.
+    virtual void set_cursor_pos(double x, double y) = 0;
+};
+
+// This system's desktop queries.
+std::unique_ptr<Desktop> make_desktop();
