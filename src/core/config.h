@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/api_keys.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+inline constexpr const char* OPENROUTER_MODEL_DEFAULT = "google/gemma-4-26b-a4b-it:free";
+inline constexpr const char* MISTRAL_MODEL_DEFAULT = "mistral-small-latest";
+inline constexpr const char* OPENROUTER_URL_DEFAULT = "https://openrouter.ai";
+inline constexpr const char* GEMINI_URL_DEFAULT = "https://generativelanguage.googleapis.com";
+inline constexpr const char* MISTRAL_URL_DEFAULT = "https://api.mistral.ai";
+inline constexpr const char* SITE_URL_DEFAULT = "https://pinchlet.app";
+
+// config.json as read once at start-up. `doc` keeps every member as read, including members of
+// unexpected types; the other fields are taken from it, a member of the wrong type counting as
+// absent.
+struct Config {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();  // CONFIG
+    std::string user_name;                                          // USER_NAME
+    KeySet file_keys;                                               // the three key members
+    std::string openrouter_model = OPENROUTER_MODEL_DEFAULT;        // OPENROUTER_MODEL
+    std::string mistral_model = MISTRAL_MODEL_DEFAULT;              // MISTRAL_MODEL
+    std::vector<std::filesystem::path> git_logs;                    // GIT_LOGS
+    // Hosts, "scheme://host[:port]": a test or a user may point them elsewhere.
+    std::string openrouter_url = OPENROUTER_URL_DEFAULT;
+    std::string gemini_url = GEMINI_URL_DEFAULT;
+    std::string mistral_url = MISTRAL_URL_DEFAULT;
+    std::string site_url = SITE_URL_DEFAULT;
+};
+
+// Reads config.json; a missing, unreadable or invalid file gives the defaults and an empty doc.
+Config load_config(const std::filesystem::path& file);
+
+// The values taken from an already parsed document.
+Config config_from(const nlohmann::ordered_json& doc);
+
+// Writes the document in the config.json form; reports whether it worked.
+bool save_config(const nlohmann::ordered_json& doc, const std::filesystem::path& file);
+
+// "scheme://host[:port]" with an http or https scheme and no path, query or user part
+// (one trailing "/" is dropped); anything else gives the fallback.
+std::string host_setting(const nlohmann::ordered_json& doc, const char* key, const char* fallback);

@@ -1,0 +1,22 @@
+#include "core/config_dir.h"
+
+std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac, const std::string& appdata_env_or_empty,
+                                     const std::filesystem::path& home, const std::filesystem::path& exe_dir)
+{
+    if (!packaged)
+        return exe_dir;
+    if (is_win) {
+        std::filesystem::path base = appdata_env_or_empty.empty() ? home : std::filesystem::path(appdata_env_or_empty);
+        return base / "Pinchlet";
+    }
+    if (is_mac)
+        return home / "Library" / "Application Support" / "Pinchlet";
+    return home / ".config" / "pinchlet";
+}
+
+bool create_config_dir(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The per-user directory CONF_DIR. A development run keeps its files beside its executable; a
+// packaged build uses "Pinchlet" in APPDATA (or in the home directory when APPDATA is not set)
+// on Windows, "~/Library/Application Support/Pinchlet" on macOS and "~/.config/pinchlet"
+// elsewhere. Whether this is a packaged build is PACKAGED_BUILD in "build_info.h".
+std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac, const std::string& appdata_env_or_empty,
+                                     const std::filesystem::path& home, const std::filesystem::path& exe_dir);
+
+// Creates the directory with any missing parents; an existing directory is fine.
+// Reports whether the directory exists afterwards.
+bool create_config_dir(const std::filesystem::path& dir);

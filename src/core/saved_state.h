@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+// state.json: the option flags and counters that change while the program runs. Members the
+// program does not know, and members of unexpected types, are kept and written back unchanged.
+
+// The saved state: state.json's object, or an empty object when it is missing or invalid.
+nlohmann::ordered_json load_state(const std::filesystem::path& file);
+
+// Sets "sounds", "brain" and "gravity" in st, then writes st to state.json in its one-line form.
+// A failed write is ignored: st keeps its values for the next save. Never throws.
+void save_state(nlohmann::ordered_json& st, bool sounds, bool brain, bool gravity, const std::filesystem::path& file) noexcept;
+
+// Typed readers: a missing member, or one of another type, gives the fallback.
+bool state_flag(const nlohmann::ordered_json& st, const char* key, bool fallback);
+long long state_int(const nlohmann::ordered_json& st, const char* key, long long fallback);
+double state_real(const nlohmann::ordered_json& st, const char* key, double fallback);
