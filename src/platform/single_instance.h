@@ -1,0 +1,14 @@
+#pragma once
+
+// One pet at a time. The token is the named mutex "PinchletPetSingleton" on Windows (one pet per
+// logon session) and a TCP socket bound to 127.0.0.1:SINGLE_INSTANCE_PORT elsewhere (one pet per
+// machine; any program holding that port keeps the pet from starting).
+
+inline constexpr int SINGLE_INSTANCE_PORT = 47821;
+
+// Takes the token and keeps it for the rest of the process; false when someone else holds it.
+// `port` is the loopback port on macOS and Linux; Windows uses the mutex and ignores it.
+bool acquire_single_instance(int port = SINGLE_INSTANCE_PORT);
+
+// Returns when this is the only pet; otherwise ends the process at once, silently, with status 0.
+void single_instance();

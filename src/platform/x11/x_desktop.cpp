@@ -1,0 +1,112 @@
+#include "platform/x11/tool_desktop.h"
+
+#include "platform/desktop_parsing.h"
+#include "platform/x11/x_window_props.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr long MAX_CLIENTS = 65536;
+
+// The desktop queries asked of the X server on the program's own connection: no child process,
+// a few round trips each. Windows that are not viewable (minimised, on another desktop) give no
+// window top, and each window's top is the top of its frame. The tools remain the fallback for
+// the idle time when the server lacks the screen-saver extension.
+class XDesktop : public Desktop {
+public:
+    XDesktop() : display_(x_display()), root_((xlib().DefaultRootWindow)(display_))
+    {
+        std::lock_guard lock(x_mutex());
+        int event_base = 0, error_base = 0;
+        if (xlib().has_screensaver() && xlib().ScreenSaverQueryExtension(display_, &event_base, &error_base))
+            saver_ = xlib().ScreenSaverAllocInfo();
+    }
+
+    double idle_seconds() override
+    {
+        if (!saver_)
+            return tools_.idle_seconds();
+        std::lock_guard lock(x_mutex());
+        double idle = 0.0;
+        x_checked([&] {
+            if (xlib().ScreenSaverQueryInfo(display_, root_, saver_))
+                idle = static_cast<double>(saver_->idle) / 1000.0;
+        });
+        return idle;
+    }
+
+    std::string foreground_title() override
+    {
+        std::lock_guard lock(x_mutex());
+        std::string title;
+        x_checked([&] {
+            auto active = x_property_values(root_, x_atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
+            if (!active.empty() && active[0] != 0)
+                title = x_window_title(active[0]).value_or("");
+        });
+        return title;
+    }
+
+    std::vector<Platform> window_platforms() override
+    {
+        std::lock_guard lock(x_mutex());
+        std::vector<Platform> platforms;
+        x_checked([&] {
+            for (Window window : x_property_values(root_, x_atom("_NET_CLIENT_LIST"), XA_WINDOW, MAX_CLIENTS))
+                if (auto platform = platform_of_window(window))
+                    platforms.push_back(*platform);
+        });
+        return platforms;
+    }
+
+    void set_cursor_pos(double x, double y) override
+    {
+        auto px = pointer_coordinate(x), py = pointer_coordinate(y);
+        if (!px || !py)
+            return;
+        std::lock_guard lock(x_mutex());
+        x_checked([&] { xlib().WarpPointer(display_, None, root_, 0, 0, 0, 0, *px, *py); });
+    }
+
+private:
+    // The top of a viewable client window's frame; nothing for a window that has gone.
+    std::optional<Platform> platform_of_window(Window window)
+    {
+        XWindowAttributes attributes;
+        if (!xlib().GetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+            return std::nullopt;
+        if (title_excluded(x_window_title(window).value_or("")))
+            return std::nullopt;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!xlib().TranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        // _NET_FRAME_EXTENTS: left, right, top, bottom added by the window manager.
+        auto extents = x_property_values(window, x_atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
+        extents.resize(4, 0);
+        int e[4];
+        for (int i = 0; i < 4; ++i)
+            e[i] = static_cast<int>(std::min<unsigned long>(extents[i], 4096));
+        auto [left, right, top, bottom] = e;
+        int border = attributes.border_width;
+        return platform_of(x - border - left, y - border - top, attributes.width + 2 * border + left + right,
+                           attributes.height + 2 * border + top + bottom);
+    }
+
+    Display* display_;
+    Window root_;
+    XScreenSaverInfo* saver_ = nullptr;  // kept for the whole run
+    ToolDesktop tools_;
+};
+
+} // namespace
+
+std::unique_ptr<Desktop> make_desktop()
+{
+    if (x_display())
+        return std::make_unique<XDesktop>();
+    return std::make_unique<ToolDesktop>();
+}
