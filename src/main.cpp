@@ -1,1 +1,90 @@
-int main() { return 0; }
+// Program initialisation and the start sequence.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+
+#include "ai/brain.h"
+#include "ai/curl_http_client.h"
+#include "app/pinchlet.h"
+#include "build_info.h"
+#include "core/config.h"
+#include "core/config_dir.h"
+#include "core/error_log.h"
+#include "core/key_lookup.h"
+#include "platform/credential_store.h"
+#include "platform/screen_capture.h"
+#include "platform/single_instance.h"
+#include "platform/system.h"
+#include "platform/window_look.h"
+
+namespace {
+
+constexpr double KEY_LOOKUP_DEADLINE_S = 2.0;
+
+// The running pet, for keys that arrive from the credential store after start-up.
+std::atomic<Pinchlet*> live_pet{nullptr};
+
+[[noreturn]] void fail_to_start(const QString& message)
+{
+    std::fprintf(stderr, "pinchlet: %s\n", message.toUtf8().constData());
+    QMessageBox::critical(nullptr, "Pinchlet", message);
+    std::exit(1);
+}
+
+AiSettings ai_settings(const Config& config)
+{
+    return {config.user_name,  config.openrouter_model, config.mistral_model, config.openrouter_url,
+            config.gemini_url, config.mistral_url,      config.site_url};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    prepare_toolkit();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    // --- program initialisation
+    const auto conf_dir = config_dir_for(PACKAGED_BUILD, IS_WIN, IS_MAC, env_var("APPDATA"), home_dir(),
+                                         QCoreApplication::applicationDirPath().toStdString());
+    if (!create_config_dir(conf_dir))
+        fail_to_start(QString("Cannot create the settings folder %1.").arg(QString::fromStdString(conf_dir.string())));
+    set_log_file(conf_dir / "pinchlet.log");
+    const Config config = load_config(conf_dir / "config.json");
+    auto keys = std::make_shared<ApiKeys>();
+    init_window_shaping();
+
+    // --- start sequence
+    ignore_hangup();
+    single_instance();
+
+    // The credential store may hang; the pet starts after a short wait all the same and takes
+    // keys that come later when they come.
+    const KeyLookupResult found = lookup_keys(make_credential_store(), config.file_keys, KEY_LOOKUP_DEADLINE_S,
+                                              [keys](const KeySet& late) {
+                                                  keys->set_all(late);
+                                                  if (QCoreApplication* a = QCoreApplication::instance())
+                                                      QMetaObject::invokeMethod(a, [] {
+                                                          if (Pinchlet* p = live_pet.load())
+                                                              p->keys_arrived();
+                                                      }, Qt::QueuedConnection);
+                                              });
+    keys->set_all(found.keys);
+
+    SystemClock clock;
+    StdRng rng;
+    const auto desktop = make_desktop();
+    const auto beeper = make_beeper();
+    const auto shot = shot_path();
+    Pinchlet pinchlet(PetServices{clock, rng, *desktop, *beeper, keys, ai_settings(config), conf_dir / "state.json",
+                                  std::make_shared<CurlHttpClient>(), [shot] { return capture_screen(shot); },
+                                  start_detached});
+    live_pet = &pinchlet;
+    const int status = app.exec();
+    live_pet = nullptr;
+    return status;
+}

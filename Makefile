@@ -1,0 +1,25 @@
+# make run   installs what is missing, builds, and starts the pet (headless demo without a display)
+# make test  installs what is missing, builds, and runs every test on a private headless desktop
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh $(BUILD)/pinchlet
+
+test: build
+	@bash scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@bash scripts/with-desktop.sh bash bench/run.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,64 @@
+#include "app/bubble.h"
+
+#include <QPainter>
+#include <QTextLine>
+
+#include <cmath>
+
+#include "app/picture_window.h"
+
+namespace {
+constexpr int BORDER = 1;
+}
+
+Bubble::Style Bubble::pet_style()
+{
+    QFont font("Segoe UI");
+    font.setPointSize(9);
+    font.setBold(true);
+    return {QColor("#FAF9F5"), QColor("#3D3929"), font, 210, QMargins(9, 5, 9, 5)};
+}
+
+Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
+    : QWidget(owner, pet_window_flags()), text_(text), style_(style)
+{
+    setWindowTitle("pinchlet-pet");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    // Lay the text out once: each paragraph wrapped at the wrap width; the bubble is as wide as
+    // its widest line.
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal y = 0;
+    qreal widest = 0;
+    for (const QString& paragraph : text.split('\n')) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, style.font);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(style.wrap_width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout->endLayout();
+        paragraphs_.push_back(std::move(layout));
+    }
+    const QMargins& pad = style.padding;
+    setFixedSize(static_cast<int>(std::ceil(widest)) + pad.left() + pad.right() + 2 * BORDER,
+                 static_cast<int>(std::ceil(y)) + pad.top() + pad.bottom() + 2 * BORDER);
+}
+
+Bubble::~Bubble() = default;
+
+void Bubble::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), style_.background);
+    painter.setPen(QPen(style_.text, BORDER));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(style_.text);
+    const QPointF origin(BORDER + style_.padding.left(), BORDER + style_.padding.top());
+    for (const auto& layout : paragraphs_)
+        layout->draw(&painter, origin);
+}

@@ -1,0 +1,66 @@
+#include "app/picture_window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/window_look.h"
+
+Qt::WindowFlags pet_window_flags()
+{
+    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+        | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+}
+
+PictureWindow::PictureWindow(QWidget* owner, int width, int height)
+    : QWidget(owner, pet_window_flags()), image_(width, height, QImage::Format_ARGB32_Premultiplied)
+{
+    setWindowTitle("pinchlet-pet");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(width, height);
+    background_ = QColor(QString::fromStdString(make_transparent(this)));
+    if (!background_.isValid())
+        background_ = Qt::transparent;
+    image_.fill(background_);
+}
+
+void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, int scale)
+{
+    ++repaints_;
+    image_.fill(background_);
+    {
+        QPainter painter(&image_);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+                if (auto colour = palette.find(rows[r][c]); colour != palette.end())
+                    painter.fillRect(c * scale, r * scale, scale, scale, QColor(QString::fromStdString(colour->second)));
+    }
+    update();
+    shape_window(this, _grid_rects(rows, scale));
+}
+
+void PictureWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pressed)
+        pressed(event->position().toPoint());
+    else if (event->button() == Qt::RightButton && menu_requested)
+        menu_requested();
+}
+
+void PictureWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && dragged)
+        dragged();
+}
+
+void PictureWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && released)
+        released(event->modifiers());
+}

@@ -1,0 +1,82 @@
+#include "motion/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/sprites.h"
+
+std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, Screen s)
+{
+    b.vy += GRAVITY;
+    b.vx *= 0.995;
+    const double old_bottom = b.y + SPRITE_H;
+    b.x += b.vx;
+    b.y += b.vy;
+    const double right_wall = s.sw - SPRITE_W;
+    if (b.x <= 0 || b.x >= right_wall) {
+        b.x = std::clamp(b.x, 0.0, std::max(0.0, right_wall));
+        b.vx = -b.vx * 0.6;
+    }
+    if (b.y < 0) {
+        b.y = 0;
+        b.vy = -b.vy * 0.5;
+    }
+    if (b.vy <= 0)
+        return std::nullopt;
+
+    const double cx = b.x + SPRITE_W / 2.0;
+    const double new_bottom = b.y + SPRITE_H;
+    const Platform* best = nullptr;
+    for (const Platform& p : platforms)
+        if (p.left <= cx && cx <= p.right && old_bottom <= p.top && p.top <= new_bottom)
+            if (!best || p.top < best->top)
+                best = &p;
+
+    Hit hit{Support::none(), std::abs(b.vy)};
+    if (best) {
+        hit.what = Support::on(*best);
+        b.y = best->top - SPRITE_H;
+    } else if (new_bottom >= s.sh) {
+        hit.what = Support::ground();
+        b.y = s.sh - SPRITE_H;
+    } else {
+        return std::nullopt;
+    }
+    return hit;
+}
+
+void bounce(Body& b)
+{
+    b.vy = -b.vy * 0.5;
+    b.vx = b.vx * 0.7;
+}
+
+bool support_holds(const Platform& stood_on, double cx, const std::vector<Platform>& platforms)
+{
+    return std::any_of(platforms.begin(), platforms.end(), [&](const Platform& p) {
+        return std::abs(p.top - stood_on.top) < 10 && p.left - 10 <= cx && cx <= p.right + 10;
+    });
+}
+
+bool glide_step(Body& b, double tx, double ty)
+{
+    const double dx = tx - b.x;
+    const double dy = ty - b.y;
+    const double dist = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+    if (dist <= GLIDE_SPEED) {
+        b.x = tx;
+        b.y = ty;
+        return true;
+    }
+    b.x += GLIDE_SPEED * dx / dist;
+    b.y += GLIDE_SPEED * dy / dist;
+    return false;
+}
+
+Velocity throw_velocity(const Sample& oldest, const Sample& newest)
+{
+    const double dt = std::max(0.016, newest.t - oldest.t);
+    const double per_tick = 0.04; // TICK_MS in seconds
+    return {std::clamp((newest.x - oldest.x) / dt * per_tick, -40.0, 40.0),
+            std::clamp((newest.y - oldest.y) / dt * per_tick, -40.0, 40.0)};
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "motion/support.h"
+
+// The pet's motion as plain arithmetic, px and px per tick; the hub applies the outcomes.
+inline constexpr double WALK_SPEED = 3;
+inline constexpr double GRAVITY = 1.5;
+inline constexpr double GLIDE_SPEED = 8;
+inline constexpr double BOUNCE_THRESHOLD = 9;   // a landing faster than this bounces
+inline constexpr double HARD_LANDING = 16;      // a thrown pet landing this fast is dazed
+inline constexpr double PLATFORM_CACHE_AGE = 1.0;
+
+struct Body {
+    double x = 0;
+    double y = 0;
+    double vx = 0;
+    double vy = 0;
+};
+
+struct Screen {
+    int sw = 0; // screen width
+    int sh = 0; // the ground line
+};
+
+// What one tick in the air ran into, if anything: where it is now standing and how hard it hit.
+struct Hit {
+    Support what;
+    double impact = 0;
+};
+
+// Gravity, drag, the walls and the ceiling for one tick, then the landing search: the highest
+// platform crossed whose ends hold the centre line, else the ground. On a hit the body is put
+// on what it hit; its velocity is left for the caller to settle or bounce.
+std::optional<Hit> air_step(Body& body, const std::vector<Platform>& platforms, Screen screen);
+
+// The bounce after a landing faster than BOUNCE_THRESHOLD.
+void bounce(Body& body);
+
+// Whether some platform still carries a pet standing on `stood_on` with its centre line at cx.
+bool support_holds(const Platform& stood_on, double cx, const std::vector<Platform>& platforms);
+
+// One glide step toward (tx, ty); returns true on arrival (the body is then exactly there).
+bool glide_step(Body& body, double tx, double ty);
+
+// The throw velocity from the oldest and newest drag samples (t, x, y), clamped to +-40.
+struct Sample {
+    double t = 0;
+    double x = 0;
+    double y = 0;
+};
+struct Velocity {
+    double vx = 0;
+    double vy = 0;
+};
+Velocity throw_velocity(const Sample& oldest, const Sample& newest);

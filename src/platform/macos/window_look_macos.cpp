@@ -1,0 +1,21 @@
+#include "platform/window_look.h"
+
+#include <QWidget>
+
+void prepare_toolkit() {}
+
+void init_window_shaping() {}
+
+bool shaping_on()
+{
+    return false;
+}
+
+std::string make_transparent(QWidget* win)
+{
+    // The window itself is transparent; only what is painted shows.
+    win->setAttribute(Qt::WA_TranslucentBackground);
+    return "transparent";
+}
+
+void shape_window(QWidget*, const std::vector<ShapeRect>&) {}

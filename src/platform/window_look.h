@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/sprites.h"
+
+class QWidget;
+
+// How a picture window shows only its coloured cells on this system: a colour key on Windows,
+// a transparent background on macOS, the X Shape extension on X11.
+
+// Opens what shaping needs (on X11 the program's own display connection). Call once at start.
+void init_window_shaping();
+bool shaping_on();
+
+// Gives a new window a transparent background; returns the colour its drawing must use as
+// background ("#ff00ff", a fully transparent colour, or a dark one where neither exists).
+std::string make_transparent(QWidget* win);
+
+// Clips the window to exactly the union of rects (its own pixel coordinates); does nothing
+// when shaping is off. The first failure switches shaping off for the rest of the run.
+void shape_window(QWidget* win, const std::vector<ShapeRect>& rects);
+
+// Settings the windowing toolkit needs before it starts (platform plugin, scaling).
+void prepare_toolkit();

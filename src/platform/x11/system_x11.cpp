@@ -1,0 +1,4 @@
+#include "platform/system.h"
+
+const bool IS_WIN = false;
+const bool IS_MAC = false;

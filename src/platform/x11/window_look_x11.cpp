@@ -1,0 +1,73 @@
+#include "platform/window_look.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/x11/xlib.h"
+
+namespace {
+bool shaping = false;
+}
+
+void prepare_toolkit()
+{
+    // Device pixels throughout, as the desktop tools report them; the xcb platform also under
+    // XWayland.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING"))
+        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+}
+
+void init_window_shaping()
+{
+    const Xlib& x = xlib();
+    Display* display = x_display();
+    if (!display || !x.has_shape())
+        return;
+    int event_base = 0;
+    int error_base = 0;
+    std::lock_guard lock(x_mutex());
+    shaping = x.ShapeQueryExtension(display, &event_base, &error_base);
+}
+
+bool shaping_on()
+{
+    return shaping;
+}
+
+std::string make_transparent(QWidget*)
+{
+    // No colour key and no transparent background without a compositor: the shape clips the
+    // dark background away.
+    return "#1d1c1a";
+}
+
+void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
+{
+    if (!shaping)
+        return;
+    Display* display = x_display();
+    const Window id = static_cast<Window>(win->winId());
+    // The window's size in device pixels may exceed its logical size under Qt's scaling.
+    const qreal ratio = win->windowHandle() ? win->windowHandle()->devicePixelRatio() : 1.0;
+    std::vector<XRectangle> xrects;
+    xrects.reserve(rects.size());
+    for (const ShapeRect& r : rects) {
+        auto scaled = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+        const int x0 = scaled(r.x), y0 = scaled(r.y);
+        xrects.push_back({static_cast<short>(x0), static_cast<short>(y0),
+                          static_cast<unsigned short>(scaled(r.x + r.w) - x0),
+                          static_cast<unsigned short>(scaled(r.y + r.h) - y0)});
+    }
+    const bool ok = id != 0 && x_checked([&] {
+        xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(),
+                                      static_cast<int>(xrects.size()), ShapeSet, Unsorted);
+        xlib().Flush(display);
+    });
+    if (!ok)
+        shaping = false;
+}

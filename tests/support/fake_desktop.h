@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/beeper.h"
+#include "platform/desktop.h"
+
+// A desktop whose answers a test sets, counting how often it is asked.
+class FakeDesktop : public Desktop {
+public:
+    double idle = 0.0;
+    std::string title;
+    std::vector<Platform> tops;
+    int idle_reads = 0;
+    int platform_reads = 0;
+    std::vector<std::pair<double, double>> cursor_moves;
+
+    double idle_seconds() override
+    {
+        ++idle_reads;
+        return idle;
+    }
+    std::string foreground_title() override { return title; }
+    std::vector<Platform> window_platforms() override
+    {
+        ++platform_reads;
+        return tops;
+    }
+    void set_cursor_pos(double x, double y) override { cursor_moves.emplace_back(x, y); }
+};
+
+// Records every beep.
+class RecordingBeeper : public Beeper {
+public:
+    std::vector<std::pair<int, int>> beeps;
+    void beep(int freq, int dur) override { beeps.emplace_back(freq, dur); }
+};

@@ -1,0 +1,51 @@
+#include "app/bubble.h"
+#include "pet_fixture.h"
+
+class SpeechTest : public PetTest {};
+
+TEST_F(SpeechTest, BubbleBesideThePetAndWithinTheScreen)
+{
+    Pinchlet& p = pet();
+    p.x = 300.7;
+    p.y = 400.2;
+    p.say("hello there");
+    ASSERT_TRUE(p.bubble);
+    const int bh = p.bubble->height();
+    EXPECT_EQ(p.bubble->pos(), QPoint(376, static_cast<int>(400.2 - bh + 10)));
+
+    // Near the right edge it goes to the left of the pet; near the top it is held at 0.
+    p.x = p.sw - 80;
+    p.y = 5;
+    p.move_bubble();
+    EXPECT_EQ(p.bubble->x(), static_cast<int>(p.x - p.bubble->width() - 4));
+    EXPECT_EQ(p.bubble->y(), 0);
+    EXPECT_EQ(beeper.beeps, (std::vector<std::pair<int, int>>{{660, 25}}));
+}
+
+TEST_F(SpeechTest, WrapsAtTheWrapWidthAndKeepsLongWords)
+{
+    Pinchlet& p = pet();
+    p.say("short");
+    const int one_line = p.bubble->height();
+    EXPECT_LT(p.bubble->width(), 100);
+    p.say("This sentence is certainly long enough that it has to wrap onto a second line or more.");
+    EXPECT_LE(p.bubble->width(), 210 + 18 + 2);
+    EXPECT_GT(p.bubble->height(), one_line);
+    p.say(std::string(80, 'W'));
+    EXPECT_LE(p.bubble->width(), 210 + 18 + 2);
+    EXPECT_GT(p.bubble->height(), 2 * one_line) << "a word wider than the wrap width is broken, not cut";
+}
+
+TEST_F(SpeechTest, WaveAndSilence)
+{
+    Pinchlet& p = pet();
+    p.wave();
+    EXPECT_EQ(p.state, "waving");
+    EXPECT_FALSE(p.bubble) << "no text, no bubble";
+    p.wave("");
+    EXPECT_FALSE(p.bubble);
+    p.opt_sounds = false;
+    p.say("");
+    EXPECT_TRUE(p.bubble) << "an empty say still opens a bubble";
+    EXPECT_TRUE(beeper.beeps.empty()) << "silent with sounds off";
+}

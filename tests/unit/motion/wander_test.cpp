@@ -1,0 +1,140 @@
+#include "pet_fixture.h"
+
+class WanderTest : public PetTest {
+protected:
+    Pinchlet& still_pet()
+    {
+        Pinchlet& p = pet();
+        p.next_nag = p.next_wander = 1e18;
+        return p;
+    }
+};
+
+TEST_F(WanderTest, WalkOffTheEndOfAWindowTop)
+{
+    Pinchlet& p = still_pet();
+    const Platform top{400, 600, 500};
+    desktop.tops = {top};
+    p.support = Support::on(top);
+    p.y = 500 - 56;
+    p.x = 600 - 36 - 3; // centre line 3 px inside the right end
+    p.target_x = 900;
+    p.state = "walking";
+    ticks(1);
+    EXPECT_EQ(p.state, "walking") << "centre line exactly on the end keeps it on";
+    ticks(1);
+    EXPECT_EQ(p.state, "air");
+    EXPECT_EQ(p.vx, 3);
+    EXPECT_EQ(p.vy, 0);
+}
+
+TEST_F(WanderTest, WalkToItsOwnPositionEndsAtOnce)
+{
+    Pinchlet& p = still_pet();
+    p.x = 500;
+    p.target_x = 500;
+    p.state = "walking";
+    ticks(1);
+    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.x, 500);
+    EXPECT_FALSE(p.target_x);
+}
+
+TEST_F(WanderTest, ChoosingTheNextMovement)
+{
+    Pinchlet& p = still_pet();
+    // r < 0.55 walks on the ground to a random x.
+    rng.reals = {0.5};
+    rng.integers = {500};
+    p.start_wander();
+    EXPECT_EQ(p.state, "walking");
+    EXPECT_EQ(p.target_x, 500);
+
+    // 0.55 <= r < 0.85 hops with a beep.
+    p.state = "idle";
+    rng.reals = {0.6, 0.7, 5, 20};
+    rng.integers = {};
+    p.start_wander();
+    EXPECT_EQ(p.state, "air");
+    EXPECT_EQ(p.vx, 5);
+    EXPECT_EQ(p.vy, -20);
+    EXPECT_EQ(beeper.beeps.back(), (std::pair{880, 30}));
+
+    // r >= 0.85 climbs onto a window top above within reach, reading the tops afresh.
+    p.support = Support::ground();
+    p.x = 300;
+    p.y = p.sh - 56;
+    const Platform high{100, 500, 200};
+    desktop.tops = {high, {2000, 2400, 100}};
+    const int reads = desktop.platform_reads;
+    rng.reals = {0.9};
+    rng.integers = {0, 150};
+    p.start_wander();
+    EXPECT_EQ(desktop.platform_reads, reads + 1);
+    EXPECT_EQ(p.state, "gliding");
+    EXPECT_EQ(p.glide_target, (std::pair<double, double>{150, 200 - 56}));
+    ticks(80);
+    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.support, Support::on(high));
+    EXPECT_EQ(p.x, 150);
+}
+
+TEST_F(WanderTest, SupportCheckDropsThePetWhenItsWindowLeaves)
+{
+    Pinchlet& p = still_pet();
+    const Platform top{400, 800, 500};
+    desktop.tops = {top};
+    p.support = Support::on(top);
+    p.x = 500;
+    p.y = 500 - 56;
+    ticks(1);
+    EXPECT_EQ(p.state, "idle");
+    desktop.tops = {{400, 800, 509}};
+    ticks(30); // past the one-second cache
+    EXPECT_EQ(p.state, "idle") << "moved 9 px: still carried, and not followed";
+    EXPECT_EQ(p.y, 444);
+    desktop.tops = {};
+    bool fell = false;
+    for (int i = 0; i < 40 && !fell; ++i) {
+        ticks(1);
+        fell = p.state == "air";
+    }
+    EXPECT_TRUE(fell);
+    for (int i = 0; i < 100 && p.state == "air"; ++i)
+        ticks(1);
+    EXPECT_EQ(p.state, "idle");
+    EXPECT_TRUE(p.support.is_ground());
+    EXPECT_EQ(p.y, p.sh - 56);
+}
+
+TEST_F(WanderTest, GravityOffGlidesAndNeverFalls)
+{
+    Pinchlet& p = still_pet();
+    p.opt_gravity = false;
+    rng.integers = {10, 50};
+    p.start_wander();
+    EXPECT_EQ(p.state, "gliding");
+    EXPECT_EQ(p.glide_target, (std::pair<double, double>{10, 50}));
+    for (int i = 0; i < 300 && p.state == "gliding"; ++i)
+        ticks(1);
+    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.y, 50);
+    p.support = Support::none();
+    p.check_support();
+    EXPECT_EQ(p.state, "idle") << "no support check with gravity off";
+}
+
+TEST_F(WanderTest, PlatformsAreCachedForOneSecond)
+{
+    Pinchlet& p = still_pet();
+    p.platforms();
+    const int reads = desktop.platform_reads;
+    clock.advance(1.0);
+    p.platforms();
+    EXPECT_EQ(desktop.platform_reads, reads) << "exactly 1.0 s old: cached";
+    clock.advance(0.01);
+    p.platforms();
+    EXPECT_EQ(desktop.platform_reads, reads + 1);
+    p.platforms(true);
+    EXPECT_EQ(desktop.platform_reads, reads + 2);
+}
