@@ -33,6 +33,10 @@ bool write_file_atomic(const std::filesystem::path& file, const std::string& byt
             return false;
         }
     }
+    // The new file keeps the old one's permissions: a config.json made private stays private.
+    auto old = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(old))
+        std::filesystem::permissions(temp, old.permissions(), ec);
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);

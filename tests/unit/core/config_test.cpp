@@ -137,3 +137,13 @@ TEST(Config, SaveReportsAFailedWrite)
     EXPECT_EQ(load_config(file).user_name, "Ann");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file is left behind";
 }
+
+TEST(Config, RewriteKeepsTheFilePrivate)
+{
+    TempDir dir;
+    auto file = dir.write("config.json", R"({"gemini_key": "hand written"})");
+    const auto private_perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    std::filesystem::permissions(file, private_perms);
+    ASSERT_TRUE(save_config(parse_object(R"({"gemini_key": "hand written", "name": "Ann"})"), file));
+    EXPECT_EQ(std::filesystem::status(file).permissions(), private_perms);
+}
