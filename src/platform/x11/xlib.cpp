@@ -43,6 +43,7 @@ Xlib load()
     bind(x11, x.FreeStringList, "XFreeStringList");
     bind(xext, x.ShapeQueryExtension, "XShapeQueryExtension");
     bind(xext, x.ShapeCombineRectangles, "XShapeCombineRectangles");
+    bind(xext, x.ShapeGetRectangles, "XShapeGetRectangles");
     bind(xss, x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
     bind(xss, x.ScreenSaverAllocInfo, "XScreenSaverAllocInfo");
     bind(xss, x.ScreenSaverQueryInfo, "XScreenSaverQueryInfo");

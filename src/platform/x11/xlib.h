@@ -29,6 +29,7 @@ struct Xlib {
     // libXext
     decltype(&::XShapeQueryExtension) ShapeQueryExtension = nullptr;
     decltype(&::XShapeCombineRectangles) ShapeCombineRectangles = nullptr;
+    decltype(&::XShapeGetRectangles) ShapeGetRectangles = nullptr; // reads a shape back
     // libXss (optional: without it the idle time comes from elsewhere)
     decltype(&::XScreenSaverQueryExtension) ScreenSaverQueryExtension = nullptr;
     decltype(&::XScreenSaverAllocInfo) ScreenSaverAllocInfo = nullptr;

@@ -1,0 +1,153 @@
+#include "pet_process.h"
+
+#include "platform/x11/xlib.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+PetProcess::PetProcess(const std::string& config_json)
+{
+    std::filesystem::copy_file(PINCHLET_BINARY, dir_ / "pinchlet");
+    dir_.write("config.json", config_json);
+}
+
+PetProcess::~PetProcess()
+{
+    if (pid_ > 0 && running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void PetProcess::start(const std::string& dbus_address)
+{
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env_strings.emplace_back(*e);
+    env_strings.push_back("DBUS_SESSION_BUS_ADDRESS=" + dbus_address);
+    std::vector<char*> envp;
+    for (auto& s : env_strings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    const std::string program = (dir_ / "pinchlet").string();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::string out = (dir_ / "stdout.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::optional<int> PetProcess::wait_exit(std::chrono::milliseconds limit)
+{
+    std::optional<int> status;
+    eventually(limit, [&] {
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            pid_ = -1;
+        }
+        return status.has_value();
+    });
+    return status;
+}
+
+bool PetProcess::running()
+{
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<Window> pet_windows()
+{
+    std::vector<Window> windows;
+    std::istringstream ids(xdesk::capture({"xdotool", "search", "--onlyvisible", "--name", "^pinchlet-pet$"}));
+    for (std::string id; ids >> id;) {
+        std::istringstream geometry(xdesk::capture({"xdotool", "getwindowgeometry", "--shell", id}));
+        Window w{std::stoul(id), {}};
+        for (std::string line; std::getline(geometry, line);) {
+            auto value = [&](const char* key) { return std::atoi(line.c_str() + std::string(key).size()); };
+            if (line.rfind("X=", 0) == 0)
+                w.rect.x = value("X=");
+            else if (line.rfind("Y=", 0) == 0)
+                w.rect.y = value("Y=");
+            else if (line.rfind("WIDTH=", 0) == 0)
+                w.rect.width = value("WIDTH=");
+            else if (line.rfind("HEIGHT=", 0) == 0)
+                w.rect.height = value("HEIGHT=");
+        }
+        windows.push_back(w);
+    }
+    return windows;
+}
+
+std::optional<Window> main_window()
+{
+    for (const Window& w : pet_windows())
+        if (w.rect.width == 72 && w.rect.height == 56)
+            return w;
+    return std::nullopt;
+}
+
+std::optional<Window> wait_main_window(std::chrono::milliseconds limit)
+{
+    std::optional<Window> found;
+    eventually(limit, [&] { return (found = main_window()).has_value(); });
+    return found;
+}
+
+std::vector<xdesk::Rect> shape_of(unsigned long window)
+{
+    std::vector<xdesk::Rect> rects;
+    const Xlib& x = xlib();
+    Display* display = x_display();
+    if (!display || !x.ShapeGetRectangles)
+        return rects;
+    int count = 0;
+    int ordering = 0;
+    x_checked([&] {
+        XRectangle* got = x.ShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+        for (int i = 0; got && i < count; ++i)
+            rects.push_back({got[i].x, got[i].y, got[i].width, got[i].height});
+        if (got)
+            x.Free(got);
+    });
+    return rects;
+}
+
+bool override_redirect(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    bool ok = x_checked([&] { xlib().GetWindowAttributes(x_display(), window, &attributes); });
+    return ok && attributes.override_redirect;
+}
+
+} // namespace e2e

@@ -1,0 +1,60 @@
+#pragma once
+
+// The real pinchlet binary, run for an end-to-end test on the test display with a per-user
+// directory of its own (a development build keeps its files beside its executable, so the
+// binary is copied into a fresh directory), and watched from outside.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+#include "x_desktop.h"
+
+namespace e2e {
+
+struct Window {
+    unsigned long id = 0;
+    xdesk::Rect rect;
+};
+
+class PetProcess {
+public:
+    // Copies the binary into its own directory and writes config.json there.
+    explicit PetProcess(const std::string& config_json = "{\n \"name\": \"Tester\"\n}");
+    ~PetProcess();
+    PetProcess(const PetProcess&) = delete;
+    PetProcess& operator=(const PetProcess&) = delete;
+
+    // Starts the pet; the Secret Service is out of reach unless a bus address is given.
+    void start(const std::string& dbus_address = "unix:path=/nonexistent");
+    // Waits up to `limit` for the process to end; its exit status, or nothing.
+    std::optional<int> wait_exit(std::chrono::milliseconds limit);
+    bool running();
+
+    const TempDir& dir() const { return dir_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+// The visible windows titled "pinchlet-pet", with their places on the root.
+std::vector<Window> pet_windows();
+// The main window (72 x 56), if mapped.
+std::optional<Window> main_window();
+// The main window as soon as it is mapped, polling every 5 ms up to `limit`.
+std::optional<Window> wait_main_window(std::chrono::milliseconds limit);
+// Polls `done` every 20 ms up to `limit`.
+bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done);
+
+// The bounding shape of a window, read back from the X server.
+std::vector<xdesk::Rect> shape_of(unsigned long window);
+// Whether the window is override-redirect (not managed by the window manager).
+bool override_redirect(unsigned long window);
+
+} // namespace e2e
