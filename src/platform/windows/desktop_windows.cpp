@@ -1,0 +1,111 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/desktop.h"
+#include "platform/desktop_parsing.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+constexpr int MAX_TITLE = 65536;  // longer titles are cut
+constexpr DWORD DWMWA_CLOAKED_ATTRIBUTE = 14;
+using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+
+std::wstring wide_title(HWND window)
+{
+    int length = std::min(GetWindowTextLengthW(window), MAX_TITLE);
+    if (length <= 0)
+        return {};
+    std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+    int got = GetWindowTextW(window, title.data(), length + 1);
+    title.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return title;
+}
+
+// The desktop queries through user32 and kernel32; dwmapi, when the system has it, is loaded at
+// run time to leave out cloaked windows (such as those of other virtual desktops).
+class WinDesktop : public Desktop {
+public:
+    WinDesktop()
+    {
+        if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll"))
+            cloaked_attribute_ = reinterpret_cast<DwmGetWindowAttributeFn>(
+                reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));
+    }
+
+    double idle_seconds() override
+    {
+        LASTINPUTINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetLastInputInfo(&info))
+            return 0.0;
+        // Unsigned 32-bit arithmetic stays right across the tick count's wrap after 49.7 days.
+        DWORD elapsed = GetTickCount() - info.dwTime;
+        return static_cast<double>(elapsed) / 1000.0;
+    }
+
+    std::string foreground_title() override { return narrow(wide_title(GetForegroundWindow())); }
+
+    std::vector<Platform> window_platforms() override
+    {
+        Enumeration found{this, {}};
+        EnumWindows(&WinDesktop::visit, reinterpret_cast<LPARAM>(&found));
+        return found.platforms;
+    }
+
+    void set_cursor_pos(double x, double y) override
+    {
+        auto px = pointer_coordinate(x), py = pointer_coordinate(y);
+        if (px && py)
+            SetCursorPos(*px, *py);
+    }
+
+private:
+    struct Enumeration {
+        WinDesktop* self;
+        std::vector<Platform> platforms;
+    };
+
+    static BOOL CALLBACK visit(HWND window, LPARAM param)
+    {
+        auto* found = reinterpret_cast<Enumeration*>(param);
+        try {
+            if (auto platform = found->self->platform_of_window(window))
+                found->platforms.push_back(*platform);
+            return TRUE;
+        } catch (...) {
+            return FALSE;  // keep what was collected so far
+        }
+    }
+
+    std::optional<Platform> platform_of_window(HWND window) const
+    {
+        if (!IsWindowVisible(window) || IsIconic(window))
+            return std::nullopt;
+        std::wstring title = wide_title(window);
+        if (title.empty())
+            return std::nullopt;
+        CharLowerBuffW(title.data(), static_cast<DWORD>(title.size()));
+        if (title_excluded(narrow(title)))
+            return std::nullopt;
+        if (cloaked_attribute_) {
+            INT32 cloaked = 0;
+            if (SUCCEEDED(cloaked_attribute_(window, DWMWA_CLOAKED_ATTRIBUTE, &cloaked, sizeof cloaked)) && cloaked != 0)
+                return std::nullopt;
+        }
+        RECT r;
+        if (!GetWindowRect(window, &r))
+            return std::nullopt;
+        return platform_of(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
+    DwmGetWindowAttributeFn cloaked_attribute_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Desktop> make_desktop()
+{
+    return std::make_unique<WinDesktop>();
+}

@@ -1,0 +1,16 @@
+#include <windows.h>
+
+#include "platform/single_instance.h"
+
+bool acquire_single_instance(int)
+{
+    // No namespace prefix: one pet per logon session. The handle is kept open (never closed)
+    // for the whole life of the process.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"PinchletPetSingleton");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (mutex)
+            CloseHandle(mutex);
+        return false;
+    }
+    return true;
+}
