@@ -73,3 +73,22 @@ TEST_F(StartTest, SecondInstanceEndsQuietly)
         mains += w.rect.width == 72 && w.rect.height == 56;
     EXPECT_EQ(mains, 1) << "the second instance mapped no window";
 }
+
+TEST_F(StartTest, BrokenFilesStartWithDefaults)
+{
+    const std::string garbage(10 * 1024 * 1024, '\x9c');
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"name\": \"\xff\xfe\"}", "{\"sounds\": tru"},
+        {"[1, 2, 3]", "\"just a string\""},
+        {garbage, garbage},
+        {"{\"name\": 42, \"watch_repos\": \"nope\"}", "{\"gravity\": \"yes\", \"commits\": [1]}"},
+    };
+    for (const auto& [config, state] : cases) {
+        e2e::PetProcess pet(config);
+        pet.dir().write("state.json", state);
+        pet.start();
+        EXPECT_TRUE(e2e::wait_main_window(3s)) << "the pet starts with defaults";
+        EXPECT_TRUE(pet.running());
+        EXPECT_EQ(pet.dir().read("state.json"), state) << "nothing is rewritten at start";
+    }
+}

@@ -49,3 +49,14 @@ TEST_F(SpeechTest, WaveAndSilence)
     EXPECT_TRUE(p.bubble) << "an empty say still opens a bubble";
     EXPECT_TRUE(beeper.beeps.empty()) << "silent with sounds off";
 }
+
+TEST_F(SpeechTest, EmojiAreDrawnInColour)
+{
+    Bubble bubble(nullptr, "Tentacle high-five! 🤝🦀", Bubble::pet_style());
+    const QImage image = bubble.grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            coloured += image.pixelColor(x, y).hsvSaturation() > 120;
+    EXPECT_GT(coloured, 20) << "a colour emoji font draws the crab in colour, not as a grey glyph";
+}

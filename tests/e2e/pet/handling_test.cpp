@@ -1,0 +1,147 @@
+#include <QColor>
+#include <QImage>
+
+#include <thread>
+
+#include "pet_process.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string num(int v)
+{
+    return std::to_string(v);
+}
+
+void pointer_to(int x, int y)
+{
+    xdesk::capture({"xdotool", "mousemove", num(x), num(y)});
+}
+
+void button(const char* what)
+{
+    xdesk::capture({"xdotool", what, "1"});
+}
+
+// Drags from (x0, y0) to (x1, y1) in `steps` pointer motions `pause` apart, then lets go.
+void drag(int x0, int y0, int x1, int y1, int steps, std::chrono::milliseconds pause)
+{
+    pointer_to(x0, y0);
+    button("mousedown");
+    for (int i = 1; i <= steps; ++i) {
+        std::this_thread::sleep_for(pause);
+        pointer_to(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    std::this_thread::sleep_for(pause);
+    button("mouseup");
+}
+
+// Waits until the pet's window has stood still for half a second; its place then.
+std::optional<e2e::Window> at_rest(std::chrono::milliseconds limit)
+{
+    std::optional<e2e::Window> last;
+    int still = 0;
+    e2e::eventually(limit, [&] {
+        auto now = e2e::main_window();
+        still = (now && last && now->rect == last->rect) ? still + 1 : 0;
+        last = now;
+        return still >= 25;
+    });
+    return still >= 25 ? last : std::nullopt;
+}
+
+// The greeting makes the pet wave from 0.9 s to 3.1 s after start, which stops any flight.
+void wait_out_the_greeting()
+{
+    std::this_thread::sleep_for(3200ms);
+}
+
+} // namespace
+
+class HandlingTest : public xdesk::XDesktopTest {
+protected:
+    void SetUp() override
+    {
+        xdesk::XDesktopTest::SetUp();
+        if (IsSkipped())
+            return;
+        pet.start();
+        window = e2e::wait_main_window(5s);
+        ASSERT_TRUE(window);
+    }
+    e2e::PetProcess pet;
+    std::optional<e2e::Window> window;
+};
+
+TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
+{
+    xdesk::XTerm term("Workbench", 700, 650, {}, 80, 12);
+    ASSERT_TRUE(term.ok());
+    wait_out_the_greeting();
+    const xdesk::Rect frame = term.frame();
+
+    // Slowly (well below the throw speed) from the pet to a point above the window.
+    const auto start = e2e::main_window().value();
+    drag(start.rect.x + 36, start.rect.y + 40, frame.x + frame.width / 2, frame.y - 150, 15, 80ms);
+    const auto rest = at_rest(6s);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->rect.y + rest->rect.height, frame.y) << "standing on the frame's top edge";
+
+    // The window moves away: the pet falls to the ground line within 2 s.
+    xdesk::capture({"wmctrl", "-i", "-r", term.id(), "-e", "0,100,100,-1,-1"});
+    EXPECT_TRUE(e2e::eventually(2s, [] {
+        auto w = e2e::main_window();
+        return w && w->rect.y == 1080 - 80 - 56;
+    }));
+    const auto settled = at_rest(6s);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->rect.y, 1080 - 80 - 56);
+}
+
+TEST_F(HandlingTest, FastDragThrowsAndThePetLands)
+{
+    wait_out_the_greeting();
+    const auto start = e2e::main_window().value();
+    drag(start.rect.x + 36, start.rect.y + 40, 500, 300, 4, 15ms);
+    std::this_thread::sleep_for(100ms);
+    const auto flying = e2e::main_window().value();
+    EXPECT_NE(flying.rect.x, 500 - 36) << "it keeps flying after the release";
+    const auto rest = at_rest(8s);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->rect.y, 1080 - 80 - 56);
+}
+
+TEST_F(HandlingTest, ClickOpensACleanBubbleBesideThePet)
+{
+    const auto w = e2e::main_window().value();
+    pointer_to(w.rect.x + 36, w.rect.y + 40);
+    button("click");
+    std::optional<e2e::Window> bubble;
+    ASSERT_TRUE(e2e::eventually(1s, [&] {
+        for (const auto& candidate : e2e::pet_windows())
+            if (candidate.id != w.id)
+                bubble = candidate;
+        return bubble.has_value();
+    }));
+    const auto pet_now = e2e::main_window().value();
+    EXPECT_EQ(bubble->rect.x, pet_now.rect.x + 72 + 4);
+    EXPECT_EQ(bubble->rect.y + bubble->rect.height, pet_now.rect.y + 10);
+
+    const auto shot = pet.dir() / "bubble.png";
+    const xdesk::Rect& b = bubble->rect;
+    xdesk::capture({"import", "-window", "root", "-crop",
+                    num(b.width) + "x" + num(b.height) + "+" + num(b.x) + "+" + num(b.y), shot.string()});
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull());
+    int paper = 0, ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            paper += c == QColor("#FAF9F5");
+            ink += c == QColor("#3D3929");
+            EXPECT_NE(c, QColor("#1d1c1a"));
+        }
+    EXPECT_GT(paper, b.width * b.height / 2) << "the bubble's own background";
+    EXPECT_GT(ink, 2 * (b.width + b.height)) << "a border and text";
+}
