@@ -44,6 +44,15 @@ protected:
         return *pet_;
     }
 
+    // The pet with its nag and wander deadlines out of the way, so that it only does what a test
+    // makes it do.
+    Pinchlet& still_pet()
+    {
+        Pinchlet& p = pet();
+        p.next_nag = p.next_wander = 1e18;
+        return p;
+    }
+
     // Runs n ticks, moving the clock 40 ms before each.
     void ticks(int n)
     {

@@ -8,8 +8,7 @@ class TickTest : public PetTest {};
 
 TEST_F(TickTest, HappinessDropsOncePerMinuteAndSulkingStarts)
 {
-    Pinchlet& p = pet();
-    p.next_nag = p.next_wander = 1e18; // keep the pet still
+    Pinchlet& p = still_pet(); // keep the pet still
     p.happiness = 30;
     clock.advance(60.0);
     p.tick();
@@ -52,8 +51,7 @@ TEST_F(TickTest, NoSulkingWhileBusyAndHappinessFloorsAtZero)
 
 TEST_F(TickTest, QueueIsDrainedInOrderAndDroppedWhileAsleep)
 {
-    Pinchlet& p = pet();
-    p.next_nag = p.next_wander = 1e18;
+    Pinchlet& p = still_pet();
     p.q.say("first");
     p.q.put({"unknown-kind", "ignored", {}});
     p.q.say("second");
@@ -114,8 +112,7 @@ TEST_F(TickTest, NagTimerRearmsAlwaysButNagsOnlyWhenFree)
 
 TEST_F(TickTest, BubbleExpiresAfterItsTime)
 {
-    Pinchlet& p = pet();
-    p.next_nag = p.next_wander = 1e18;
+    Pinchlet& p = still_pet();
     p.say(std::string(100, 'a'));
     EXPECT_DOUBLE_EQ(p.bubble_until, clock.now() + 7.0);
     p.say("short");

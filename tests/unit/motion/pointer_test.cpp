@@ -6,12 +6,6 @@
 
 class PointerTest : public PetTest {
 protected:
-    Pinchlet& still_pet()
-    {
-        Pinchlet& p = pet();
-        p.next_nag = p.next_wander = 1e18;
-        return p;
-    }
     // A press, then drag samples (t, x, y) as the motions would have left them, then a release.
     void drag(Pinchlet& p, std::vector<Sample> samples)
     {

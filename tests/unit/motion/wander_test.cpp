@@ -1,14 +1,6 @@
 #include "pet_fixture.h"
 
-class WanderTest : public PetTest {
-protected:
-    Pinchlet& still_pet()
-    {
-        Pinchlet& p = pet();
-        p.next_nag = p.next_wander = 1e18;
-        return p;
-    }
-};
+class WanderTest : public PetTest {};
 
 TEST_F(WanderTest, WalkOffTheEndOfAWindowTop)
 {
