@@ -1,0 +1,108 @@
+// One tick of the pet in each motion and timed state, on the offscreen platform. Each benchmark
+// sets the state up once and, before every tick, starts the movement again when it has run its
+// course (a check and a few plain assignments, timed with the tick), so every measured tick does
+// that state's ordinary work: the window moves each tick and the picture changes every 5 ticks
+// while the pet moves or waves.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "app/picture_window.h"
+#include "bench_pet.h"
+
+namespace {
+
+constexpr int DESKTOP_WINDOWS = 20; // window tops on a busy desktop
+
+using SetUp = std::function<void(BenchPet&)>;
+using Rewind = std::function<void(Pinchlet&)>;
+
+void run(benchmark::State& state, const SetUp& set_up, const Rewind& rewind, const char* expected)
+{
+    BenchPet rig;
+    rig.desktop.tops = spread_platforms(DESKTOP_WINDOWS);
+    Pinchlet& pet = rig.pet;
+    set_up(rig);
+    const long long repaints_before = pet.root->repaints();
+    for (auto _ : state) {
+        rewind(pet);
+        rig.tick();
+    }
+    if (pet.state != expected)
+        state.SkipWithError(("the pet left the state: it is " + pet.state).c_str());
+    state.counters["repaints_per_tick"] = benchmark::Counter(
+        static_cast<double>(pet.root->repaints() - repaints_before), benchmark::Counter::kAvgIterations);
+}
+
+void as_is(Pinchlet&) {}
+
+SetUp enter(const char* name)
+{
+    return [name](BenchPet& r) { r.pet.state = name; };
+}
+
+// A long walk from x = 50 to 700 (the offscreen screen is 800 px wide), started again whenever
+// it ends.
+void keep_walking(Pinchlet& p)
+{
+    if (!p.target_x || p.state != "walking") {
+        p.x = 50;
+        p.target_x = 700;
+        p.state = "walking";
+    }
+}
+
+void BM_TickIdle(benchmark::State& s) { run(s, enter("idle"), as_is, "idle"); }
+void BM_TickWaving(benchmark::State& s) { run(s, enter("waving"), as_is, "waving"); }
+void BM_TickDazed(benchmark::State& s) { run(s, enter("dazed"), as_is, "dazed"); }
+void BM_TickWalking(benchmark::State& s) { run(s, enter("walking"), keep_walking, "walking"); }
+
+// Walking on a window top: the support check looks through the window tops each tick.
+void BM_TickWalkingOnWindow(benchmark::State& s)
+{
+    const auto on_window = [](BenchPet& r) {
+        const Platform wide{0, 780, 400};
+        r.desktop.tops.push_back(wide);
+        r.pet.support = Support::on(wide);
+        r.pet.y = wide.top - SPRITE_H;
+        r.pet.state = "walking";
+    };
+    run(s, on_window, keep_walking, "walking");
+}
+
+// Falling from the top of the screen, started again 300 px lower: gravity, the window moving
+// further each tick, and a landing search over the window tops that crosses none of them.
+void BM_TickAir(benchmark::State& s)
+{
+    const auto keep_falling = [](Pinchlet& p) {
+        if (p.y > 300 || p.state != "air") {
+            p.fall(2, 0);
+            p.x = 400;
+            p.y = 0;
+        }
+    };
+    run(s, enter("air"), keep_falling, "air");
+}
+
+// Gliding across the screen, started again on arrival.
+void BM_TickGliding(benchmark::State& s)
+{
+    const auto keep_gliding = [](Pinchlet& p) {
+        if (p.state != "gliding") {
+            p.x = 50;
+            p.y = 450;
+            p.glide(700, 50, nullptr);
+        }
+    };
+    run(s, enter("idle"), keep_gliding, "gliding");
+}
+
+BENCHMARK(BM_TickIdle);
+BENCHMARK(BM_TickWalking);
+BENCHMARK(BM_TickWalkingOnWindow);
+BENCHMARK(BM_TickAir);
+BENCHMARK(BM_TickGliding);
+BENCHMARK(BM_TickWaving);
+BENCHMARK(BM_TickDazed);
+
+} // namespace
