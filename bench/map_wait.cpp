@@ -3,12 +3,14 @@
 // Starts COMMAND (its standard output joins standard error, its input is /dev/null) and prints:
 //   "mapped MS PID"  when the first window named "pinchlet-pet" is mapped: MS milliseconds after
 //                    the launch, PID from the window's _NET_WM_PID (0 when it has none);
-//   "moves N"        on each SIGUSR1: how often that window moved since the last SIGUSR1;
+//   "moves N D"      on each SIGUSR1: how often that window moved (N) and was given a new shape,
+//                    which the pet does at each repaint (D), since the last SIGUSR1;
 //   "exited STATUS"  when COMMAND ends (before the map: exit status 2), or "timeout" (status 1).
 // It stays until COMMAND ends. --own-loopback gives COMMAND a network namespace of its own with
 // only a loopback interface, so that its single-instance port cannot meet another instance's.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <csignal>
 #include <cstdio>
@@ -114,6 +116,9 @@ int main(int argc, char** argv)
     XSync(display, False);
     std::signal(SIGUSR1, [](int) { report_moves = 1; });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int shape_event = -1, shape_error = 0;
+    if (!XShapeQueryExtension(display, &shape_event, &shape_error))
+        shape_event = -1;
 
     const double launched = now_ms();
     const pid_t child = fork();
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
 
     Window pet = 0;
     int last_x = 0, last_y = 0;
-    long moves = 0;
+    long moves = 0, draws = 0;
     for (;;) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
@@ -137,8 +142,8 @@ int main(int argc, char** argv)
         }
         if (report_moves) {
             report_moves = 0;
-            std::printf("moves %ld\n", moves);
-            moves = 0;
+            std::printf("moves %ld %ld\n", moves, draws);
+            moves = draws = 0;
         }
         pollfd pfd{ConnectionNumber(display), POLLIN, 0};
         if (XPending(display) == 0 && poll(&pfd, 1, 20) <= 0)
@@ -154,12 +159,16 @@ int main(int argc, char** argv)
                     last_x = attrs.x;
                     last_y = attrs.y;
                 }
+                if (shape_event >= 0)
+                    XShapeSelectInput(display, pet, ShapeNotifyMask);
                 std::printf("mapped %.1f %lu\n", ms, window_pid(display, pet));
             } else if (event.type == ConfigureNotify && pet && event.xconfigure.window == pet) {
                 if (event.xconfigure.x != last_x || event.xconfigure.y != last_y)
                     ++moves;
                 last_x = event.xconfigure.x;
                 last_y = event.xconfigure.y;
+            } else if (pet && event.type == shape_event + ShapeNotify) {
+                ++draws;
             }
         }
     }

@@ -1,37 +1,66 @@
-# Helpers of run.sh: figures of a process from /proc, and medians of columns.
+# Helpers of run.sh: figures of processes from /proc, read without starting a process, and the
+# arithmetic over the per-second samples of a run.
 
-# utime + stime of PID in clock ticks (0 without a PID). The fields are counted after the
-# command name's closing parenthesis, which may itself hold spaces.
-cpu_ticks() {
-  [ -n "$1" ] || { echo 0; return; }
-  sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+# proc_ticks PID: sets TICKS to utime + stime and CHILD_TICKS to cutime + cstime of PID, in clock
+# ticks (0 without a PID). Fields are counted after the command name's closing parenthesis,
+# which may itself hold spaces.
+proc_ticks() {
+  TICKS=0 CHILD_TICKS=0
+  [ -n "$1" ] || return 0
+  local line f
+  read -r line <"/proc/$1/stat"
+  read -r -a f <<<"${line##*) }"
+  TICKS=$((f[11] + f[12]))
+  CHILD_TICKS=$((f[13] + f[14]))
 }
 
-# cutime + cstime: CPU of the children PID has waited for.
-child_ticks() {
-  sed 's/.*) //' "/proc/$1/stat" | awk '{ print $14 + $15 }'
-}
-
-# VmHWM in MB.
+# VmHWM of PID in MB.
 peak_rss_mb() {
   awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
-# percent TICKS0 TICKS1 T0 T1: CPU % of one core over the wall-clock window T0..T1 (seconds).
-percent() {
-  awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%.2f", 100 * (b - a) / hz / (t1 - t0) }'
+# Reads per-second samples "usec pet_ticks child_ticks x_ticks moves draws" (the first line is
+# the start: moves and draws 0) and prints one run's figures:
+#   pet% children% x% moving% still_ticks still_usec motion_ticks motion_x_ticks motion_usec
+# A second is "still" when the window neither moved nor was repainted, "in motion" when it moved
+# on at least 20 of its 25 ticks.
+run_figures() {
+  awk -v hz="$(getconf CLK_TCK)" '
+    NR == 1 { t0 = $1; p0 = $2; c0 = $3; x0 = $4; t = $1; p = $2; x = $4; next }
+    {
+      dt = $1 - t; dp = $2 - p; dx = $4 - x; moves += $5
+      if ($5 == 0 && $6 == 0) { still_p += dp; still_t += dt }
+      if ($5 >= 20) { mov_p += dp; mov_x += dx; mov_t += dt }
+      t = $1; p = $2; x = $4
+    }
+    END {
+      wall = (t - t0) / 1e6
+      printf "%.2f %.2f %.2f %.1f %d %d %d %d %d\n", 100 * (p - p0) / hz / wall, 100 * ($3 - c0) / hz / wall,
+        100 * (x - x0) / hz / wall, 100 * moves * 0.04 / wall, still_p, still_t, mov_p, mov_x, mov_t
+    }'
 }
 
-# medians FILE NAME X_ALONE: the median of each column of FILE (pet% children% x% rss map moving)
-# as "NAME pet% children% x% x_alone extra% rss map moving".
-medians() {
-  local columns=() i
-  for i in 1 2 3 4 5 6; do
-    columns+=("$(cut -d' ' -f"$i" "$1" | sort -g | awk '{ v[NR] = $1 }
+# scenario_row FILE NAME X_ALONE: from the run lines of FILE (run_figures plus rss and map ms),
+# the medians of the whole-window figures and the still/motion figures pooled over all runs:
+#   NAME pet% children% x% x_alone x_extra rss map moving% still_s still_pet% motion_s
+#   motion_pet% motion_x% motion_x_extra
+scenario_row() {
+  local medians=() i
+  for i in 1 2 3 10 11 4; do
+    medians+=("$(cut -d' ' -f"$i" "$1" | sort -g | awk '{ v[NR] = $1 }
       END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')")
   done
-  local extra="n/a"
-  [ "$3" = "n/a" ] || extra=$(awk -v x="${columns[2]}" -v a="$3" 'BEGIN { printf "%.2f", x - a }')
-  echo "$2 ${columns[0]} ${columns[1]} ${columns[2]} $3 $extra ${columns[3]} ${columns[4]} ${columns[5]}"
+  awk -v name="$2" -v alone="$3" -v hz="$(getconf CLK_TCK)" -v m="${medians[*]}" '
+    { sp += $5; st += $6; mp += $7; mx += $8; mt += $9 }
+    END {
+      split(m, v, " ")
+      pct = "%.2f"
+      extra = alone == "n/a" ? "n/a" : sprintf(pct, v[3] - alone)
+      still_pet = st ? sprintf(pct, 100 * sp / hz / (st / 1e6)) : "n/a"
+      mov_pet = mt ? sprintf(pct, 100 * mp / hz / (mt / 1e6)) : "n/a"
+      mov_x = mt ? sprintf(pct, 100 * mx / hz / (mt / 1e6)) : "n/a"
+      mov_extra = (mt && alone != "n/a") ? sprintf(pct, mov_x - alone) : "n/a"
+      printf "%s %s %s %s %s %s %s %s %s %d %s %d %s %s %s\n", name, v[1], v[2], v[3], alone, extra, v[4], v[5],
+        v[6], st / 1e6, still_pet, mt / 1e6, mov_pet, mov_x, mov_extra
+    }' "$1"
 }

@@ -38,18 +38,9 @@ if [ -z "$xserver" ] || [ ! -r "/proc/$xserver/stat" ]; then
   echo "note: the X server of $DISPLAY is not a local process: its CPU is not measured" >&2
   xserver=""
 fi
-# The pet lets only one instance run per machine (a loopback port). Should another instance
-# hold it, ours runs in a network namespace of its own instead of ending at once.
+# The pet lets only one instance run per machine (a port bound on the loopback). When another
+# instance holds it, ours runs in a network namespace of its own (needs root), see launch.
 own_loopback=()
-if ss -ltnH 'sport = :47821' 2>/dev/null | grep -q .; then
-  if [ "$(id -u)" -eq 0 ]; then
-    own_loopback=(--own-loopback)
-    echo "note: another pet holds port 47821; ours runs with a loopback of its own" >&2
-  else
-    echo "another pet is running on this machine (port 47821): stop it first" >&2
-    exit 1
-  fi
-fi
 
 work=$(mktemp -d /tmp/pinchlet-bench.XXXXXX)
 extras=()
@@ -83,91 +74,130 @@ tear_down() {
 # One measured window of the X server without the pet: prints its CPU %.
 baseline() {
   set_up "$1"
-  local x0 t0 x1 t1
-  x0=$(cpu_ticks "$xserver"); t0=$EPOCHREALTIME
+  local x0 t0
+  proc_ticks "$xserver"; x0=$TICKS; t0=${EPOCHREALTIME/./}
   sleep "$seconds"
-  x1=$(cpu_ticks "$xserver"); t1=$EPOCHREALTIME
+  proc_ticks "$xserver"
+  awk -v d="$((TICKS - x0))" -v us="$((${EPOCHREALTIME/./} - t0))" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.2f", 100 * d / hz / (us / 1e6) }'
   tear_down
-  percent "$x0" "$x1" "$t0" "$t1"
 }
 
-# One run of the pet: prints "pet% children% x% rss_mb map_ms moving%".
+# launch DIR: starts DIR/pinchlet through map_wait and waits for its window; sets WATCHER.
+launch() {
+  env -u QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent PINCHLET_DETACHED=1 \
+    "$map_wait" 30 "${own_loopback[@]}" -- "$1/pinchlet" >"$1/watch.out" 2>"$1/pet.err" &
+  WATCHER=$!
+  until grep -qE '^(mapped|exited|timeout)' "$1/watch.out"; do sleep 0.01; done
+  grep -q '^mapped' "$1/watch.out" && return 0
+  wait "$WATCHER" || true
+  if grep -q '^exited 0' "$1/watch.out" && [ ${#own_loopback[@]} -eq 0 ] && [ "$(id -u)" -eq 0 ]; then
+    echo "note: another pet holds the single-instance port; ours runs with a loopback of its own" >&2
+    own_loopback=(--own-loopback)
+    launch "$1"
+    return
+  fi
+  echo "the pet did not show its window: $(cat "$1/watch.out")" >&2
+  cat "$1/pet.err" "$1/pinchlet.log" 2>/dev/null >&2
+  exit 1
+}
+
+# sample PID WATCHER: appends "usec pet_ticks child_ticks x_ticks" to SAMPLES and asks map_wait
+# for the moves and repaints since the last sample.
+sample() {
+  proc_ticks "$xserver"
+  local x=$TICKS
+  proc_ticks "$1"
+  SAMPLES+=("${EPOCHREALTIME/./} $TICKS $CHILD_TICKS $x")
+  kill -USR1 "$2"
+}
+
+# One run of the pet, sampled every second: prints run_figures, peak RSS MB and map ms.
 measure_pet() {
   set_up "$1"
   local dir=$work/$1-$2
   mkdir -p "$dir"
   cp "$build/pinchlet" "$dir/pinchlet"
   printf '{"name": "Bench"}\n' >"$dir/config.json"
-  env -u QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent PINCHLET_DETACHED=1 \
-    "$map_wait" 30 "${own_loopback[@]}" -- "$dir/pinchlet" >"$dir/watch.out" 2>"$dir/pet.err" &
-  local watcher=$!
-  until grep -qE '^(mapped|exited|timeout)' "$dir/watch.out"; do sleep 0.01; done
-  local map_ms pid
-  read -r _ map_ms pid < <(grep '^mapped' "$dir/watch.out") || {
-    echo "the pet did not show its window: $(cat "$dir/watch.out")" >&2
-    cat "$dir/pet.err" "$dir/pinchlet.log" 2>/dev/null >&2
-    exit 1
-  }
+  launch "$dir"
+  local watcher=$WATCHER map_ms pid
+  read -r _ map_ms pid < <(grep '^mapped' "$dir/watch.out")
   [ "$pid" != 0 ] || pid=$(pgrep -P "$watcher")
   pet_pid=$pid
-  kill -USR1 "$watcher"
-  local p0 c0 x0 t0 p1 c1 x1 t1
-  p0=$(cpu_ticks "$pid"); c0=$(child_ticks "$pid"); x0=$(cpu_ticks "$xserver"); t0=$EPOCHREALTIME
-  sleep "$seconds"
-  p1=$(cpu_ticks "$pid"); c1=$(child_ticks "$pid"); x1=$(cpu_ticks "$xserver"); t1=$EPOCHREALTIME
-  kill -USR1 "$watcher"
+  SAMPLES=()
+  sample "$pid" "$watcher"
+  local start=${EPOCHREALTIME/./} i delay
+  for ((i = 1; i <= seconds; i++)); do
+    delay=$((start + i * 1000000 - ${EPOCHREALTIME/./}))
+    ((delay <= 0)) || sleep "$((delay / 1000000)).$(printf %06d $((delay % 1000000)))"
+    sample "$pid" "$watcher"
+  done
   local rss
   rss=$(peak_rss_mb "$pid")
-  until [ "$(grep -c '^moves' "$dir/watch.out")" -ge 2 ]; do sleep 0.01; done
-  local moves
-  moves=$(grep '^moves' "$dir/watch.out" | tail -n 1 | cut -d' ' -f2)
+  until [ "$(grep -c '^moves' "$dir/watch.out")" -gt "$seconds" ]; do sleep 0.01; done
   kill "$pid"
   wait "$watcher" 2>/dev/null || true
   pet_pid=""
   tear_down
-  echo "$(percent "$p0" "$p1" "$t0" "$t1") $(percent "$c0" "$c1" "$t0" "$t1")" \
-    "$(percent "$x0" "$x1" "$t0" "$t1") $rss $map_ms" \
-    "$(awk -v m="$moves" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * m * 0.04 / (b - a) }')"
+  echo "$(paste -d' ' <(printf '%s\n' "${SAMPLES[@]}") <(grep '^moves' "$dir/watch.out" | cut -d' ' -f2-) \
+    | run_figures) $rss $map_ms"
 }
 
 scenarios=(living surfing)
-total=$(( ${#scenarios[@]} * (runs + 1) * seconds ))
+total=$((${#scenarios[@]} * (runs + 1) * seconds))
 echo
 echo "== the real pet on $DISPLAY: ${#scenarios[@]} scenarios x ($runs runs + 1 X-alone window) x $seconds s (about $((total / 60 + 1)) min)"
 rows=()
 for scenario in "${scenarios[@]}"; do
   : >"$work/$scenario.runs"
   for run in $(seq "$runs"); do
-    measure_pet "$scenario" "$run" | tee -a "$work/$scenario.runs" | sed "s/^/  $scenario run $run: /"
+    measure_pet "$scenario" "$run" >>"$work/$scenario.runs"
+    tail -n 1 "$work/$scenario.runs" | awk -v s="$scenario" -v r="$run" \
+      '{ printf "  %s run %s: pet %s%%, X %s%%, RSS %s MB, mapped in %s ms, moving %s%%\n", s, r, $1, $3, $10, $11, $4 }'
   done
   xalone="n/a"
   [ -z "$xserver" ] || xalone=$(baseline "$scenario")
-  rows+=("$(medians "$work/$scenario.runs" "$scenario" "$xalone")")
+  rows+=("$(scenario_row "$work/$scenario.runs" "$scenario" "$xalone")")
 done
 
+# table FORMAT FIELDS...: one line, the scenario name first.
+table() {
+  printf "%-9s $1\n" "${@:2}"
+}
 echo
-printf '%-9s %9s %11s %9s %9s %10s %9s %9s\n' scenario "pet CPU%" "children%" "X CPU%" "X alone%" "X extra%" "RSS MB" "map ms" 
-printf '%s\n' "${rows[@]}" | cut -d' ' -f1-8 | while read -r s p c x a e r m; do
-  printf '%-9s %9s %11s %9s %9s %10s %9s %9s\n' "$s" "$p" "$c" "$x" "$a" "$e" "$r" "$m"
+echo "Whole runs (medians of $runs run(s) of $seconds s):"
+whole='%9s %10s %8s %9s %9s %7s %7s %8s'
+table "$whole" scenario "pet CPU%" children% "X CPU%" "X alone%" "X extra%" "RSS MB" "map ms" moving%
+for row in "${rows[@]}"; do
+  read -r -a f <<<"$row"
+  table "$whole" "${f[@]:0:9}"
 done
 echo
-printf '%s\n' "${rows[@]}" | awk '{ printf "%s: the pet was moving about %s%% of the time\n", $1, $9 }'
+echo "Still and moving seconds (pooled over the runs):"
+split='%8s %9s %12s %9s %7s %9s'
+table "$split" scenario "still s" "pet CPU%" "in motion s" "pet CPU%" "X CPU%" "X extra%"
+for row in "${rows[@]}"; do
+  read -r -a f <<<"$row"
+  table "$split" "${f[0]}" "${f[@]:9:6}"
+done
 cat <<EOF
 
-Medians of $runs run(s); each window $seconds s long, starting when the pet's window is mapped.
-  pet CPU%   utime+stime of the pet process (all its threads) over the window / wall time, in % of
-             one core. Resolution: one clock tick ($(getconf CLK_TCK)/s), i.e. $(awk -v s="$seconds" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.3f", 100 / h / s }') % here.
-  children%  CPU of child processes the pet started and reaped in the window (desktop tools).
-  X CPU%     the X server (Xvfb of $DISPLAY) over the same window, with the pet.
-  X alone%   the X server over one window of the same length with the same windows but no pet.
+Each run starts the pet and measures from the moment its window is mapped, sampling every second.
+  pet CPU%   utime+stime of the pet process (all its threads) / wall time, in % of one core.
+             Resolution: one clock tick, 1/$(getconf CLK_TCK) s of CPU over the time measured.
+  children%  CPU of child processes the pet started and reaped (desktop tools).
+  X CPU%     the X server (the Xvfb of $DISPLAY) over the same time, with the pet.
+  X alone%   the X server over one window of $seconds s with the same windows but no pet.
   X extra%   X CPU% minus X alone%: the X server's work for the pet.
-  RSS MB     peak resident set size of the pet (VmHWM) at the end of the window.
-  map ms     launch of the process to the MapNotify of its first window "pinchlet-pet" (map_wait,
-             an X client listening on the root window; about 1 ms precise).
-  moving     window moves seen by map_wait x 40 ms / window: the share of ticks in motion.
-Scenarios: living = the pet as it lives on a bare desktop (greets, idles, wanders); surfing = the
-same among three terminal windows whose tops it climbs and falls off. Neither is pure idle or
-pure motion: read them with the moving share.
-Targets: idle <= 0.4 % of one core; walking/gliding <= 2.0 % + <= 1.0 % X server; peak RSS <= 40 MB;
-mapped within 150 ms.
+  RSS MB     peak resident set size of the pet (VmHWM) at the end of the run.
+  map ms     launch of the process to the MapNotify of its first window "pinchlet-pet", seen by
+             map_wait, an X client listening on the root window (about 1 ms precise).
+  moving%    window moves seen by map_wait x 40 ms / time: the share of ticks in motion.
+  still s    seconds in which the pet's window neither moved nor was repainted: an idle pet.
+  in motion  seconds in which the window moved on at least 20 of its 25 ticks: walking, gliding,
+             falling. Seconds in between (waving, setting off, arriving) count in neither.
+Scenarios: living = the pet as it lives on a bare desktop (greets, stands, wanders); surfing =
+the same among three terminal windows whose tops it climbs, walks and falls off.
+Targets: idle <= 0.4 % of one core; walking/gliding <= 2.0 % + <= 1.0 % X server; peak RSS
+<= 40 MB; mapped within 150 ms.
 EOF
