@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ai/ai_settings.h"
+#include "ai/http_client.h"
+#include "core/api_keys.h"
+#include "core/event_queue.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Posted instead of a caller's fallback when no provider has a key.
+inline constexpr const char* NO_KEY_LINE =
+    "I have no AI brain yet — add a Gemini, OpenRouter or Mistral key in config.json!";
+
+// The most characters (code points) of a reply that are shown.
+inline constexpr std::size_t REPLY_MAX_CHARS = 240;
+
+// Sends prompts to the AI providers, one after another, and posts the first usable reply.
+class AiClient {
+public:
+    AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, HttpClient& http);
+
+    // Blocks for the whole exchange (up to settings.timeout_s per provider asked), so it runs on a
+    // worker thread. Posts at most one "say" message to out_q; logs every provider failure under
+    // "ask_gemini[<provider>]"; never throws.
+    void ask_gemini(const std::string& prompt, EventQueue& out_q,
+                    const std::optional<std::filesystem::path>& image_path = std::nullopt,
+                    int max_tokens = 100,
+                    const std::optional<std::string>& fallback = std::nullopt) const noexcept;
+
+private:
+    AiSettings settings_;
+    std::shared_ptr<ApiKeys> keys_;
+    HttpClient& http_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ai/http_client.h"
+
+// HttpClient on libcurl: certificates verified, no redirects followed, no signals used.
+class CurlHttpClient : public HttpClient {
+public:
+    CurlHttpClient();
+    HttpReply post(const HttpRequest& request) override;
+};
