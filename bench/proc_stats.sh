@@ -14,9 +14,10 @@ proc_ticks() {
   CHILD_TICKS=$((f[13] + f[14]))
 }
 
-# VmHWM of PID in MB.
-peak_rss_mb() {
-  awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+# rss_mb PID: "peak_mb anon_mb": VmHWM, and RssAnon now (the memory that is not mapped files,
+# unlike the shared libraries' pages, which other programs share).
+rss_mb() {
+  awk '/^VmHWM:/ { h = $2 } /^RssAnon:/ { a = $2 } END { printf "%.1f %.1f", h / 1024, a / 1024 }' "/proc/$1/status"
 }
 
 # Reads per-second samples "usec pet_ticks child_ticks x_ticks moves draws" (the first line is
@@ -40,13 +41,13 @@ run_figures() {
     }'
 }
 
-# scenario_row FILE NAME X_ALONE: from the run lines of FILE (run_figures plus rss and map ms),
+# scenario_row FILE NAME X_ALONE: from the run lines of FILE (run_figures, rss, anon, map ms),
 # the medians of the whole-window figures and the still/motion figures pooled over all runs:
-#   NAME pet% children% x% x_alone x_extra rss map moving% still_s still_pet% motion_s
+#   NAME pet% children% x% x_alone x_extra rss anon map moving% still_s still_pet% motion_s
 #   motion_pet% motion_x% motion_x_extra
 scenario_row() {
   local medians=() i
-  for i in 1 2 3 10 11 4; do
+  for i in 1 2 3 10 11 12 4; do
     medians+=("$(cut -d' ' -f"$i" "$1" | sort -g | awk '{ v[NR] = $1 }
       END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')")
   done
@@ -60,7 +61,7 @@ scenario_row() {
       mov_pet = mt ? sprintf(pct, 100 * mp / hz / (mt / 1e6)) : "n/a"
       mov_x = mt ? sprintf(pct, 100 * mx / hz / (mt / 1e6)) : "n/a"
       mov_extra = (mt && alone != "n/a") ? sprintf(pct, mov_x - alone) : "n/a"
-      printf "%s %s %s %s %s %s %s %s %s %d %s %d %s %s %s\n", name, v[1], v[2], v[3], alone, extra, v[4], v[5],
-        v[6], st / 1e6, still_pet, mt / 1e6, mov_pet, mov_x, mov_extra
+      printf "%s %s %s %s %s %s %s %s %s %s %d %s %d %s %s %s\n", name, v[1], v[2], v[3], alone, extra, v[4],
+        v[5], v[6], v[7], st / 1e6, still_pet, mt / 1e6, mov_pet, mov_x, mov_extra
     }' "$1"
 }

@@ -112,7 +112,7 @@ sample() {
   kill -USR1 "$2"
 }
 
-# One run of the pet, sampled every second: prints run_figures, peak RSS MB and map ms.
+# One run of the pet, sampled every second: prints run_figures, peak RSS MB, anonymous MB, map ms.
 measure_pet() {
   set_up "$1"
   local dir=$work/$1-$2
@@ -133,7 +133,7 @@ measure_pet() {
     sample "$pid" "$watcher"
   done
   local rss
-  rss=$(peak_rss_mb "$pid")
+  rss=$(rss_mb "$pid")
   until [ "$(grep -c '^moves' "$dir/watch.out")" -gt "$seconds" ]; do sleep 0.01; done
   kill "$pid"
   wait "$watcher" 2>/dev/null || true
@@ -153,7 +153,7 @@ for scenario in "${scenarios[@]}"; do
   for run in $(seq "$runs"); do
     measure_pet "$scenario" "$run" >>"$work/$scenario.runs"
     tail -n 1 "$work/$scenario.runs" | awk -v s="$scenario" -v r="$run" \
-      '{ printf "  %s run %s: pet %s%%, X %s%%, RSS %s MB, mapped in %s ms, moving %s%%\n", s, r, $1, $3, $10, $11, $4 }'
+      '{ printf "  %s run %s: pet %s%%, X %s%%, RSS %s MB, mapped in %s ms, moving %s%%\n", s, r, $1, $3, $10, $12, $4 }'
   done
   xalone="n/a"
   [ -z "$xserver" ] || xalone=$(baseline "$scenario")
@@ -166,11 +166,11 @@ table() {
 }
 echo
 echo "Whole runs (medians of $runs run(s) of $seconds s):"
-whole='%9s %10s %8s %9s %9s %7s %7s %8s'
-table "$whole" scenario "pet CPU%" children% "X CPU%" "X alone%" "X extra%" "RSS MB" "map ms" moving%
+whole='%9s %10s %8s %9s %9s %7s %8s %7s %8s'
+table "$whole" scenario "pet CPU%" children% "X CPU%" "X alone%" "X extra%" "RSS MB" "anon MB" "map ms" moving%
 for row in "${rows[@]}"; do
   read -r -a f <<<"$row"
-  table "$whole" "${f[@]:0:9}"
+  table "$whole" "${f[@]:0:10}"
 done
 echo
 echo "Still and moving seconds (pooled over the runs):"
@@ -178,7 +178,7 @@ split='%8s %9s %12s %9s %7s %9s'
 table "$split" scenario "still s" "pet CPU%" "in motion s" "pet CPU%" "X CPU%" "X extra%"
 for row in "${rows[@]}"; do
   read -r -a f <<<"$row"
-  table "$split" "${f[0]}" "${f[@]:9:6}"
+  table "$split" "${f[0]}" "${f[@]:10:6}"
 done
 cat <<EOF
 
@@ -189,7 +189,9 @@ Each run starts the pet and measures from the moment its window is mapped, sampl
   X CPU%     the X server (the Xvfb of $DISPLAY) over the same time, with the pet.
   X alone%   the X server over one window of $seconds s with the same windows but no pet.
   X extra%   X CPU% minus X alone%: the X server's work for the pet.
-  RSS MB     peak resident set size of the pet (VmHWM) at the end of the run.
+  RSS MB     peak resident set size of the pet (VmHWM) at the end of the run; most of it is the
+             pages of shared libraries (Qt, curl, glib), which other programs share.
+  anon MB    the pet's own memory at the end of the run (RssAnon: heap, stacks, not files).
   map ms     launch of the process to the MapNotify of its first window "pinchlet-pet", seen by
              map_wait, an X client listening on the root window (about 1 ms precise).
   moving%    window moves seen by map_wait x 40 ms / time: the share of ticks in motion.
