@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ai/brain.h"
 #include "ai/curl_http_client.h"
@@ -86,5 +87,8 @@ int main(int argc, char** argv)
     live_pet = &pinchlet;
     const int status = app.exec();
     live_pet = nullptr;
-    return status;
+    // AI requests may still be running on their workers and post to the pet's queue: end the
+    // process here, without tearing down what they use. Everything worth keeping is written.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -1,6 +1,7 @@
 #include "app/pinchlet.h"
 
 #include "ai/brain.h"
+#include "ai/prompts.h"
 #include "app/bubble.h"
 #include "core/lines.h"
 #include "platform/idle_cache.h"
@@ -70,7 +71,7 @@ void Pinchlet::nag_timer(double now)
     if (!is_idle_or_walking(state) || sulking)
         return;
     if (opt_brain && svc.rng.random() < 0.5)
-        brain_->brain_now("Give him a random short pestering check-in.");
+        brain_->brain_now(NAG_INSTRUCTION);
     else
         wave(with_name(svc.rng.choice(NAGS), svc.ai.user_name));
 }

@@ -43,8 +43,10 @@ void log_err(const std::string& where, const std::string& description) noexcept
         if (log_path.empty())
             return;
         rotate_if_large(log_path);
-        std::string entry = "[" + format_local(std::time(nullptr), "%Y-%m-%d %H:%M:%S") + "] " + where + "\n" + description;
-        if (entry.empty() || entry.back() != '\n')
+        std::string entry = "[";
+        entry.append(format_local(std::time(nullptr), "%Y-%m-%d %H:%M:%S")).append("] ").append(where);
+        entry.append("\n").append(description);
+        if (entry.back() != '\n')
             entry += '\n';
         entry += '\n';
         std::ofstream out(log_path, std::ios::binary | std::ios::app);

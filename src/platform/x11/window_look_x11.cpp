@@ -1,5 +1,6 @@
 #include "platform/window_look.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,8 +10,20 @@
 #include "platform/x11/xlib.h"
 
 namespace {
+
 bool shaping = false;
+
+// Qt creates its windows on a connection of its own; a window it has just created may not have
+// reached the X server yet. A round trip on Qt's connection makes sure it has, before the window
+// is shaped on ours.
+void sync_toolkit_connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->display())
+        xlib().Sync(x11->display(), False);
 }
+
+} // namespace
 
 void prepare_toolkit()
 {
@@ -52,6 +65,10 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
         return;
     Display* display = x_display();
     const Window id = static_cast<Window>(win->winId());
+    if (!win->property("pinchlet-known-to-server").toBool()) {
+        sync_toolkit_connection();
+        win->setProperty("pinchlet-known-to-server", true);
+    }
     // The window's size in device pixels may exceed its logical size under Qt's scaling.
     const qreal ratio = win->windowHandle() ? win->windowHandle()->devicePixelRatio() : 1.0;
     std::vector<XRectangle> xrects;
