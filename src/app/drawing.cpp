@@ -2,6 +2,7 @@
 
 #include "app/picture_window.h"
 #include "core/saved_state.h"
+#include "platform/window_look.h"
 
 long long Pinchlet::commits() const
 {
@@ -27,5 +28,5 @@ void Pinchlet::draw(const SpriteGrid& grid)
 
 void Pinchlet::place()
 {
-    root->setGeometry(static_cast<int>(x), static_cast<int>(y), SPRITE_W, SPRITE_H);
+    move_window(root, static_cast<int>(x), static_cast<int>(y));
 }

@@ -6,6 +6,7 @@
 
 #include "app/bubble.h"
 #include "app/picture_window.h"
+#include "platform/window_look.h"
 
 void Pinchlet::say(const std::string& text)
 {
@@ -29,7 +30,7 @@ void Pinchlet::move_bubble()
     const int by = static_cast<int>(y - bh + 10);
     if (bx + bw > sw)
         bx = static_cast<int>(x - bw - 4);
-    bubble->move(std::max(bx, 0), std::max(by, 0));
+    move_window(bubble, std::max(bx, 0), std::max(by, 0));
 }
 
 void Pinchlet::close_bubble()

@@ -22,5 +22,9 @@ std::string make_transparent(QWidget* win);
 // when shaping is off. The first failure switches shaping off for the rest of the run.
 void shape_window(QWidget* win, const std::vector<ShapeRect>& rects);
 
+// Moves one of the pet's borderless windows; called on every tick while the pet moves, so it is
+// kept as cheap for the system as the system allows.
+void move_window(QWidget* win, int x, int y);
+
 // Settings the windowing toolkit needs before it starts (platform plugin, scaling).
 void prepare_toolkit();

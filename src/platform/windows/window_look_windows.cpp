@@ -25,3 +25,8 @@ std::string make_transparent(QWidget* win)
 }
 
 void shape_window(QWidget*, const std::vector<ShapeRect>&) {}
+
+void move_window(QWidget* win, int x, int y)
+{
+    win->move(x, y);
+}

@@ -9,9 +9,12 @@
 
 #include "platform/x11/xlib.h"
 
+#include <X11/Xatom.h>
+
 namespace {
 
 bool shaping = false;
+bool native_x11 = false; // the toolkit's windows are X windows on the display we talk to
 
 // Qt creates its windows on a connection of its own; a window it has just created may not have
 // reached the X server yet. A round trip on Qt's connection makes sure it has, before the window
@@ -23,7 +26,38 @@ void sync_toolkit_connection()
         xlib().Sync(x11->display(), False);
 }
 
+// Qt works out a moved window's frame margins from _NET_FRAME_EXTENTS, and where that is
+// missing, as on an unmanaged window, it walks the window tree with three round trips on every
+// move. The window has no frame: say so once.
+void declare_no_frame(Display* display, Window id)
+{
+    const long none[4] = {0, 0, 0, 0};
+    xlib().ChangeProperty(display, id, xlib().InternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                          PropModeReplace, reinterpret_cast<const unsigned char*>(none), 4);
+}
+
 } // namespace
+
+void move_window(QWidget* win, int x, int y)
+{
+    Display* display = x_display();
+    // Before it is shown the toolkit places the window itself when it maps it.
+    if (!native_x11 || !win->isVisible()) {
+        win->move(x, y);
+        return;
+    }
+    // A move on the program's own connection is one request without a reply; the toolkit's own
+    // move adds size hints and a geometry round trip each time. Qt learns the new place from the
+    // server's ConfigureNotify.
+    const Window id = static_cast<Window>(win->winId());
+    std::lock_guard lock(x_mutex());
+    if (!win->property("pinchlet-no-frame").toBool()) {
+        declare_no_frame(display, id);
+        win->setProperty("pinchlet-no-frame", true);
+    }
+    xlib().MoveWindow(display, id, x, y);
+    xlib().Flush(display);
+}
 
 void prepare_toolkit()
 {
@@ -38,8 +72,9 @@ void prepare_toolkit()
 void init_window_shaping()
 {
     const Xlib& x = xlib();
+    native_x11 = QGuiApplication::platformName() == "xcb" && x_display();
     Display* display = x_display();
-    if (!display || !x.has_shape())
+    if (!native_x11 || !x.has_shape())
         return;
     int event_base = 0;
     int error_base = 0;

@@ -38,19 +38,20 @@ Xlib load()
     bind(x11, x.TranslateCoordinates, "XTranslateCoordinates");
     bind(x11, x.SetErrorHandler, "XSetErrorHandler");
     bind(x11, x.WarpPointer, "XWarpPointer");
+    bind(x11, x.MoveWindow, "XMoveWindow");
+    bind(x11, x.ChangeProperty, "XChangeProperty");
     bind(x11, x.GetWMName, "XGetWMName");
     bind(x11, x.Utf8TextPropertyToTextList, "Xutf8TextPropertyToTextList");
     bind(x11, x.FreeStringList, "XFreeStringList");
     bind(xext, x.ShapeQueryExtension, "XShapeQueryExtension");
     bind(xext, x.ShapeCombineRectangles, "XShapeCombineRectangles");
-    bind(xext, x.ShapeGetRectangles, "XShapeGetRectangles");
     bind(xss, x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
     bind(xss, x.ScreenSaverAllocInfo, "XScreenSaverAllocInfo");
     bind(xss, x.ScreenSaverQueryInfo, "XScreenSaverQueryInfo");
     // A partly loaded libX11 is treated as missing.
     if (!x.OpenDisplay || !x.CloseDisplay || !x.Flush || !x.Sync || !x.DefaultRootWindow || !x.InternAtom
         || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates
-        || !x.SetErrorHandler || !x.WarpPointer || !x.GetWMName || !x.Utf8TextPropertyToTextList
+        || !x.SetErrorHandler || !x.WarpPointer || !x.MoveWindow || !x.ChangeProperty || !x.GetWMName || !x.Utf8TextPropertyToTextList
         || !x.FreeStringList)
         x = Xlib{};
     if (!x.ShapeQueryExtension || !x.ShapeCombineRectangles)
@@ -86,7 +87,12 @@ Display* x_display()
 {
     static Display* display = [] {
         const Xlib& x = xlib();
-        return x.has_core() ? x.OpenDisplay(nullptr) : nullptr;
+        if (!x.has_core())
+            return static_cast<Display*>(nullptr);
+        // An X error on this connection (a window that has just gone, say) is noted, never the
+        // end of the program, as Xlib's own handler would make it.
+        x.SetErrorHandler(record_error);
+        return x.OpenDisplay(nullptr);
     }();
     return display;
 }
@@ -97,8 +103,6 @@ void begin_trap()
 {
     x_mutex().lock();
     trapped_error = false;
-    if (xlib().has_core())
-        xlib().SetErrorHandler(record_error);
 }
 
 bool end_trap(Display* display)

@@ -23,13 +23,14 @@ struct Xlib {
     decltype(&::XTranslateCoordinates) TranslateCoordinates = nullptr;
     decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
     decltype(&::XWarpPointer) WarpPointer = nullptr;
+    decltype(&::XMoveWindow) MoveWindow = nullptr;
+    decltype(&::XChangeProperty) ChangeProperty = nullptr;
     decltype(&::XGetWMName) GetWMName = nullptr;
     decltype(&::Xutf8TextPropertyToTextList) Utf8TextPropertyToTextList = nullptr;
     decltype(&::XFreeStringList) FreeStringList = nullptr;
     // libXext
     decltype(&::XShapeQueryExtension) ShapeQueryExtension = nullptr;
     decltype(&::XShapeCombineRectangles) ShapeCombineRectangles = nullptr;
-    decltype(&::XShapeGetRectangles) ShapeGetRectangles = nullptr; // reads a shape back
     // libXss (optional: without it the idle time comes from elsewhere)
     decltype(&::XScreenSaverQueryExtension) ScreenSaverQueryExtension = nullptr;
     decltype(&::XScreenSaverAllocInfo) ScreenSaverAllocInfo = nullptr;

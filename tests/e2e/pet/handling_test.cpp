@@ -89,11 +89,11 @@ TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
     EXPECT_EQ(rest->rect.y + rest->rect.height, frame.y) << "standing on the frame's top edge";
 
     // The window moves away: the pet falls to the ground line within 2 s.
+    e2e::MoveWatch watch(rest->id);
     xdesk::capture({"wmctrl", "-i", "-r", term.id(), "-e", "0,100,100,-1,-1"});
-    EXPECT_TRUE(e2e::eventually(2s, [] {
-        auto w = e2e::main_window();
-        return w && w->rect.y == 1080 - 80 - 56;
-    }));
+    const auto fell = watch.until_y(1080 - 80 - 56, 3s);
+    ASSERT_TRUE(fell) << "never reached the ground line";
+    EXPECT_LT(*fell, 2s);
     const auto settled = at_rest(6s);
     ASSERT_TRUE(settled);
     EXPECT_EQ(settled->rect.y, 1080 - 80 - 56);

@@ -1,6 +1,7 @@
 #include "pet_process.h"
 
-#include "platform/x11/xlib.h"
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -124,30 +125,65 @@ std::optional<Window> wait_main_window(std::chrono::milliseconds limit)
     return found;
 }
 
+namespace {
+
+// The test's own connection to the display, with X errors (a window that has gone) ignored.
+Display* display()
+{
+    static Display* d = [] {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        return XOpenDisplay(nullptr);
+    }();
+    return d;
+}
+
+} // namespace
+
 std::vector<xdesk::Rect> shape_of(unsigned long window)
 {
     std::vector<xdesk::Rect> rects;
-    const Xlib& x = xlib();
-    Display* display = x_display();
-    if (!display || !x.ShapeGetRectangles)
-        return rects;
     int count = 0;
     int ordering = 0;
-    x_checked([&] {
-        XRectangle* got = x.ShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
-        for (int i = 0; got && i < count; ++i)
-            rects.push_back({got[i].x, got[i].y, got[i].width, got[i].height});
-        if (got)
-            x.Free(got);
-    });
+    XRectangle* got = XShapeGetRectangles(display(), window, ShapeBounding, &count, &ordering);
+    for (int i = 0; got && i < count; ++i)
+        rects.push_back({got[i].x, got[i].y, got[i].width, got[i].height});
+    if (got)
+        XFree(got);
     return rects;
 }
 
 bool override_redirect(unsigned long window)
 {
     XWindowAttributes attributes{};
-    bool ok = x_checked([&] { xlib().GetWindowAttributes(x_display(), window, &attributes); });
-    return ok && attributes.override_redirect;
+    return XGetWindowAttributes(display(), window, &attributes) && attributes.override_redirect;
+}
+
+MoveWatch::MoveWatch(unsigned long window) : window_(window)
+{
+    XSelectInput(display(), window_, StructureNotifyMask);
+    XSync(display(), False);
+    start_ = std::chrono::steady_clock::now();
+}
+
+MoveWatch::~MoveWatch()
+{
+    XSelectInput(display(), window_, NoEventMask);
+    XSync(display(), False);
+}
+
+std::optional<std::chrono::milliseconds> MoveWatch::until_y(int y, std::chrono::milliseconds limit)
+{
+    const auto end = start_ + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        while (XPending(display())) {
+            XEvent event;
+            XNextEvent(display(), &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == window_ && event.xconfigure.y == y)
+                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::nullopt;
 }
 
 } // namespace e2e

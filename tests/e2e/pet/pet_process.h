@@ -57,4 +57,18 @@ std::vector<xdesk::Rect> shape_of(unsigned long window);
 // Whether the window is override-redirect (not managed by the window manager).
 bool override_redirect(unsigned long window);
 
+// Sees every move of a window from the moment it is made, as the X server reports it.
+class MoveWatch {
+public:
+    explicit MoveWatch(unsigned long window);
+    ~MoveWatch();
+    // How long after the watch began the window was first placed at height y; nothing when it
+    // was not within `limit` of the beginning.
+    std::optional<std::chrono::milliseconds> until_y(int y, std::chrono::milliseconds limit);
+
+private:
+    unsigned long window_;
+    std::chrono::steady_clock::time_point start_;
+};
+
 } // namespace e2e

@@ -67,8 +67,12 @@ TEST(RunQuiet, KillsAChildThatOutlivesTheTimeoutWithWhatItStarted)
     EXPECT_LT(took, 2.0);
     auto started = read_pids(pids);
     ASSERT_EQ(started.size(), 2u);
-    for (pid_t pid : started)
+    // A killed process takes a moment to die.
+    for (pid_t pid : started) {
+        for (int i = 0; i < 100 && running(pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(running(pid)) << pid;
+    }
 }
 
 TEST(RunQuiet, DoesNotWaitForABackgroundProcessThatKeepsTheOutputOpen)

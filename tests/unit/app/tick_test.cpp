@@ -1,4 +1,5 @@
 
+#include "ai/brain.h"
 #include "app/bubble.h"
 #include "app/picture_window.h"
 #include "core/lines.h"
@@ -125,4 +126,25 @@ TEST_F(TickTest, BubbleExpiresAfterItsTime)
     clock.advance(0.01);
     p.tick();
     EXPECT_FALSE(p.bubble);
+}
+
+TEST_F(TickTest, HalfTheNagsGoToTheAiWhenTheBrainIsOn)
+{
+    Pinchlet& p = pet();
+    p.next_wander = 1e18;
+    p.opt_brain = true;
+    p.brain().next_brain = p.brain().next_help = 1e18;
+    desktop.title = "main.cpp - editor";
+
+    clock.set(p.next_nag + 0.01);
+    rng.reals = {100, 0.49}; // the next deadline, then the coin: the AI
+    p.tick();
+    EXPECT_EQ(p.state, "idle") << "the AI answers later, through the queue";
+    EXPECT_EQ(workers.size(), 1u) << "one request started";
+
+    clock.set(p.next_nag + 0.01);
+    rng.reals = {100, 0.5}; // the coin: a line from the table
+    p.tick();
+    EXPECT_EQ(p.state, "waving");
+    EXPECT_EQ(workers.size(), 1u);
 }
