@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/beeper.h"
+
 // A request for one short sound: frequency in Hz, duration in ms.
 struct SoundRequest {
     int freq = 0;
@@ -33,4 +35,14 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
+};
+
+// A beeper that hands every request to a SoundQueue: the form the systems that make sounds use.
+class QueuedBeeper : public Beeper {
+public:
+    explicit QueuedBeeper(SoundQueue::Player play) : queue_(std::move(play)) {}
+    void beep(int freq, int dur) override { queue_.push({freq, dur}); }
+
+private:
+    SoundQueue queue_;
 };

@@ -3,22 +3,10 @@
 #include "platform/run_quiet.h"
 #include "platform/sound_queue.h"
 
-namespace {
-
 // One of four built-in system sounds chosen by pitch, played by afplay at volume 0.3 on the
 // sound thread; a sound still playing after 4 s is ended.
-class SystemSoundBeeper : public Beeper {
-public:
-    SystemSoundBeeper() : queue_([](SoundRequest r) { run_child({"afplay", "-v", "0.3", mac_sound_for(r.freq)}, 4.0); }) {}
-    void beep(int freq, int dur) override { queue_.push({freq, dur}); }
-
-private:
-    SoundQueue queue_;
-};
-
-} // namespace
-
 std::unique_ptr<Beeper> make_beeper()
 {
-    return std::make_unique<SystemSoundBeeper>();
+    return std::make_unique<QueuedBeeper>(
+        [](SoundRequest r) { run_child({"afplay", "-v", "0.3", mac_sound_for(r.freq)}, 4.0); });
 }
