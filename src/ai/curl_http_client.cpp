@@ -1,9 +1,8 @@
 #include "ai/curl_http_client.h"
 
-#include <curl/curl.h>
+#include "ai/curl_library.h"
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -24,32 +23,27 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 }  // namespace
-
-CurlHttpClient::CurlHttpClient()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 HttpReply CurlHttpClient::post(const HttpRequest& request)
 {
     HttpReply reply;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const CurlLibrary* lib = curl_library();
+    if (!lib) {
+        reply.error = "libcurl is not installed";
+        return reply;
+    }
+    const auto curl_easy_setopt = lib->easy_setopt;
+    auto cleanup = [lib](CURL* c) { lib->easy_cleanup(c); };
+    auto free_list = [lib](curl_slist* l) { lib->slist_free_all(l); };
+    std::unique_ptr<CURL, decltype(cleanup)> curl(lib->easy_init(), cleanup);
     if (!curl) {
         reply.error = "could not start a request";
         return reply;
     }
-    std::unique_ptr<curl_slist, ListDeleter> headers;
+    std::unique_ptr<curl_slist, decltype(free_list)> headers(nullptr, free_list);
     auto add_header = [&](const std::string& line) {
-        curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+        curl_slist* grown = lib->slist_append(headers.get(), line.c_str());
         if (grown) {
             headers.release();
             headers.reset(grown);
@@ -77,18 +71,18 @@ HttpReply CurlHttpClient::post(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
-    CURLcode code = curl_easy_perform(c);
+    CURLcode code = lib->easy_perform(c);
     if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "reply body larger than " + std::to_string(HTTP_MAX_BODY) + " bytes";
         return reply;
     }
     if (code != CURLE_OK) {
-        reply.error = curl_easy_strerror(code);
+        reply.error = lib->easy_strerror(code);
         if (error_text[0])
             reply.error += std::string(": ") + error_text;
         return reply;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.body = std::move(sink.body);
     return reply;
 }

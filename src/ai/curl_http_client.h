@@ -5,6 +5,5 @@
 // HttpClient on libcurl: certificates verified, no redirects followed, no signals used.
 class CurlHttpClient : public HttpClient {
 public:
-    CurlHttpClient();
     HttpReply post(const HttpRequest& request) override;
 };
