@@ -1,6 +1,5 @@
 // The GUI thread's share of an AI remark: read the title, build the prompt, hand off the work.
 #include "ai/brain.h"
-#include "ai/curl_http_client.h"
 #include "fake_clock.h"
 #include "fake_desktop.h"
 
@@ -16,7 +15,7 @@ struct BrainBench {
     std::atomic<int> happiness{80};
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
     Brain brain{clock, rng, desktop, queue, keys, AiSettings{"Sam", "m", "m", "", "", "", "", 12.0},
-                std::make_shared<CurlHttpClient>(), happiness,
+                make_http_client(), happiness,
                 [] { return std::optional<std::filesystem::path>(); }, [](const std::string&) {},
                 [](std::function<void()> work) { benchmark::DoNotOptimize(work); }};
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "ai/brain.h"
-#include "ai/curl_http_client.h"
 #include "app/pinchlet.h"
+#include "platform/http_client.h"
 #include "build_info.h"
 #include "core/config.h"
 #include "core/config_dir.h"
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     const auto beeper = make_beeper();
     const auto shot = shot_path();
     Pinchlet pinchlet(PetServices{clock, rng, *desktop, *beeper, keys, ai_settings(config), conf_dir / "state.json",
-                                  std::make_shared<CurlHttpClient>(), [shot] { return capture_screen(shot); },
+                                  make_http_client(), [shot] { return capture_screen(shot); },
                                   start_detached});
     live_pet = &pinchlet;
     const int status = app.exec();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/ai_settings.h"
-#include "ai/http_client.h"
+#include "platform/http_client.h"
 #include "core/api_keys.h"
 
 #include <string>

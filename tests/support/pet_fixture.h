@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/http_client.h"
+#include "platform/http_client.h"
 #include "app/pinchlet.h"
 #include "fake_clock.h"
 #include "fake_desktop.h"

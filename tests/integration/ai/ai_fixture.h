@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ai/ai_client.h"
-#include "ai/curl_http_client.h"
 #include "core/error_log.h"
 #include "fake_provider.h"
 #include "temp_dir.h"
@@ -50,7 +49,7 @@ protected:
     void ask(const std::string& prompt, const std::optional<std::filesystem::path>& image = std::nullopt,
              int max_tokens = 100, const std::optional<std::string>& fallback = std::nullopt)
     {
-        AiClient(settings, keys, http).ask_gemini(prompt, queue, image, max_tokens, fallback);
+        AiClient(settings, keys, *http).ask_gemini(prompt, queue, image, max_tokens, fallback);
     }
 
     // The texts of every message posted so far.
@@ -90,7 +89,7 @@ protected:
     FakeProvider provider;
     AiSettings settings;
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
-    CurlHttpClient http;
+    std::shared_ptr<HttpClient> http = make_http_client();
     EventQueue queue;
     std::vector<std::string> said;
 };

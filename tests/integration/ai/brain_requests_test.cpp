@@ -43,7 +43,7 @@ protected:
     FakeClock clock;
     ScriptedRng rng;
     FakeDesktop desktop;
-    std::shared_ptr<HttpClient> http_ptr = std::make_shared<CurlHttpClient>();
+    std::shared_ptr<HttpClient> http_ptr = make_http_client();
     std::atomic<int> happiness{64};
     std::optional<std::filesystem::path> shot;
     std::vector<std::string> bubbles;

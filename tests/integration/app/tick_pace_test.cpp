@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "ai/brain.h"
-#include "ai/curl_http_client.h"
 #include "app/pinchlet.h"
+#include "platform/http_client.h"
 #include "fake_desktop.h"
 #include "fake_provider.h"
 #include "temp_dir.h"
@@ -36,7 +36,7 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     TempDir dir;
     AiSettings settings{"Sam", "m", "m", url, url, url, url, 10.0};
     Pinchlet pet(PetServices{clock, rng, desktop, beeper, keys, settings, dir / "state.json",
-                             std::make_shared<CurlHttpClient>(), [] { return std::optional<std::filesystem::path>(); },
+                             make_http_client(), [] { return std::optional<std::filesystem::path>(); },
                              start_detached});
     // Watch the tick counter from the same thread: any wait on the GUI thread shows as a gap.
     QElapsedTimer watch;

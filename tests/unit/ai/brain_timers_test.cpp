@@ -1,7 +1,6 @@
 // The AI remark and work-tip timers of the tick, and the request starters, without any network:
 // no key is configured, so a request ends as soon as it has looked at the keys.
 #include "ai/brain.h"
-#include "ai/curl_http_client.h"
 #include "fake_clock.h"
 #include "fake_desktop.h"
 
@@ -56,7 +55,7 @@ protected:
     std::vector<std::string> bubbles;
     int captures = 0;
     int idle_asked = 0;
-    Brain brain{clock, rng, desktop, queue, std::make_shared<ApiKeys>(), settings, std::make_shared<CurlHttpClient>(), happiness,
+    Brain brain{clock, rng, desktop, queue, std::make_shared<ApiKeys>(), settings, make_http_client(), happiness,
                 [this] { ++captures; return std::optional<std::filesystem::path>(); },
                 [this](const std::string& text) { bubbles.push_back(text); },
                 [this](std::function<void()> job) { work.push_back(std::move(job)); }};

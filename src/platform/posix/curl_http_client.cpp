@@ -1,6 +1,6 @@
-#include "ai/curl_http_client.h"
+#include "platform/http_client.h"
 
-#include "ai/curl_library.h"
+#include "platform/posix/curl_library.h"
 
 #include <memory>
 
@@ -23,7 +23,11 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-}  // namespace
+// HttpClient on libcurl: certificates verified, no redirects followed, no signals used.
+class CurlHttpClient : public HttpClient {
+public:
+    HttpReply post(const HttpRequest& request) override;
+};
 
 HttpReply CurlHttpClient::post(const HttpRequest& request)
 {
@@ -85,4 +89,11 @@ HttpReply CurlHttpClient::post(const HttpRequest& request)
     lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.body = std::move(sink.body);
     return reply;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpClient> make_http_client()
+{
+    return std::make_shared<CurlHttpClient>();
 }

@@ -1,4 +1,4 @@
-#include "ai/curl_library.h"
+#include "platform/posix/curl_library.h"
 
 #include "platform/shared_library.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,3 +30,7 @@ public:
     virtual ~HttpClient() = default;
     virtual HttpReply post(const HttpRequest& request) = 0;
 };
+
+// This system's client: libcurl (loaded at the first request) on Linux and macOS, WinHTTP on
+// Windows. Certificates are verified, redirects are not followed.
+std::shared_ptr<HttpClient> make_http_client();
