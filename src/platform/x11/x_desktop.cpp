@@ -1,15 +1,12 @@
 #include "platform/x11/tool_desktop.h"
 
 #include "platform/desktop_parsing.h"
+#include "platform/x11/x_window_facts.h"
 #include "platform/x11/x_window_props.h"
 
 #include <X11/Xatom.h>
 
-#include <algorithm>
-
 namespace {
-
-constexpr long MAX_CLIENTS = 65536;
 
 // The desktop queries asked of the X server on the program's own connection: no child process,
 // a few round trips each. Windows that are not viewable (minimised, on another desktop) give no
@@ -54,11 +51,9 @@ public:
     {
         std::lock_guard lock(x_mutex());
         std::vector<Platform> platforms;
-        x_checked([&] {
-            for (Window window : x_property_values(root_, x_atom("_NET_CLIENT_LIST"), XA_WINDOW, MAX_CLIENTS))
-                if (auto platform = platform_of_window(window))
-                    platforms.push_back(*platform);
-        });
+        for (const XWindowFacts& facts : x_client_facts(root_))
+            if (auto platform = x_platform_of(facts))
+                platforms.push_back(*platform);
         return platforms;
     }
 
@@ -72,30 +67,6 @@ public:
     }
 
 private:
-    // The top of a viewable client window's frame; nothing for a window that has gone.
-    std::optional<Platform> platform_of_window(Window window)
-    {
-        XWindowAttributes attributes;
-        if (!xlib().GetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
-            return std::nullopt;
-        if (title_excluded(x_window_title(window).value_or("")))
-            return std::nullopt;
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!xlib().TranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child))
-            return std::nullopt;
-        // _NET_FRAME_EXTENTS: left, right, top, bottom added by the window manager.
-        auto extents = x_property_values(window, x_atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
-        extents.resize(4, 0);
-        int e[4];
-        for (int i = 0; i < 4; ++i)
-            e[i] = static_cast<int>(std::min<unsigned long>(extents[i], 4096));
-        auto [left, right, top, bottom] = e;
-        int border = attributes.border_width;
-        return platform_of(x - border - left, y - border - top, attributes.width + 2 * border + left + right,
-                           attributes.height + 2 * border + top + bottom);
-    }
-
     Display* display_;
     Window root_;
     XScreenSaverInfo* saver_ = nullptr;  // kept for the whole run

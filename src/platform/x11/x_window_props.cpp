@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr long MAX_TITLE_LONGS = 16384;  // 64 KiB
-
 // One property as it came from the server; the data is freed with the object.
 struct RawProperty {
     Atom type = 0;
@@ -32,8 +30,16 @@ struct RawProperty {
                                               &type, &format, &count, &after, &data);
         return status == Success && data != nullptr && type != 0;
     }
-    std::string bytes() const { return std::string(reinterpret_cast<const char*>(data), count); }
 };
+
+XTextBytes read_text(Window window, Atom property, Atom wanted_type)
+{
+    RawProperty raw;
+    if (!raw.read(window, property, wanted_type, X_MAX_TITLE_LONGS))
+        return {};
+    std::size_t size = raw.format == 8 ? raw.count : 0;
+    return {raw.type, raw.format, std::string(reinterpret_cast<const char*>(raw.data), size)};
+}
 
 std::string latin1_to_utf8(const std::string& bytes)
 {
@@ -47,22 +53,6 @@ std::string latin1_to_utf8(const std::string& bytes)
         }
     }
     return out;
-}
-
-// WM_NAME in whatever encoding the client chose (STRING, COMPOUND_TEXT, UTF8_STRING, ...).
-std::string decode_text_property(RawProperty& raw)
-{
-    XTextProperty text{raw.data, raw.type, raw.format, raw.count};
-    char** list = nullptr;
-    int n = 0;
-    if (xlib().Utf8TextPropertyToTextList(x_display(), &text, &list, &n) >= Success && list) {
-        std::string joined;
-        for (int i = 0; i < n; ++i)
-            joined += list[i];
-        xlib().FreeStringList(list);
-        return repair_utf8(joined);
-    }
-    return raw.type == XA_STRING ? latin1_to_utf8(raw.bytes()) : repair_utf8(raw.bytes());
 }
 
 } // namespace
@@ -90,14 +80,35 @@ std::vector<unsigned long> x_property_values(Window window, Atom property, Atom 
     return {values, values + raw.count};
 }
 
+std::optional<std::string> x_net_wm_name_title(const XTextBytes& net_wm_name)
+{
+    if (net_wm_name.type != x_atom("UTF8_STRING") || net_wm_name.format != 8)
+        return std::nullopt;
+    return repair_utf8(net_wm_name.bytes);
+}
+
+std::optional<std::string> x_wm_name_title(const XTextBytes& wm_name)
+{
+    if (wm_name.type == 0 || wm_name.format != 8)
+        return std::nullopt;
+    // Xlib reads the bytes up to their count; the string's own end keeps them terminated too.
+    XTextProperty text{reinterpret_cast<unsigned char*>(const_cast<char*>(wm_name.bytes.c_str())), wm_name.type, 8,
+                       wm_name.bytes.size()};
+    char** list = nullptr;
+    int n = 0;
+    if (xlib().Utf8TextPropertyToTextList(x_display(), &text, &list, &n) >= Success && list) {
+        std::string joined;
+        for (int i = 0; i < n; ++i)
+            joined += list[i];
+        xlib().FreeStringList(list);
+        return repair_utf8(joined);
+    }
+    return wm_name.type == XA_STRING ? latin1_to_utf8(wm_name.bytes) : repair_utf8(wm_name.bytes);
+}
+
 std::optional<std::string> x_window_title(Window window)
 {
-    Atom utf8 = x_atom("UTF8_STRING");
-    RawProperty net;
-    if (net.read(window, x_atom("_NET_WM_NAME"), utf8, MAX_TITLE_LONGS) && net.type == utf8 && net.format == 8)
-        return repair_utf8(net.bytes());
-    RawProperty legacy;
-    if (legacy.read(window, XA_WM_NAME, AnyPropertyType, MAX_TITLE_LONGS) && legacy.format == 8)
-        return decode_text_property(legacy);
-    return std::nullopt;
+    if (auto title = x_net_wm_name_title(read_text(window, x_atom("_NET_WM_NAME"), x_atom("UTF8_STRING"))))
+        return title;
+    return x_wm_name_title(read_text(window, XA_WM_NAME, AnyPropertyType));
 }

@@ -15,6 +15,22 @@ Atom x_atom(const char* name);
 // another type or the window has gone.
 std::vector<unsigned long> x_property_values(Window window, Atom property, Atom type, long max_items);
 
-// A window's title as UTF-8: _NET_WM_NAME, else WM_NAME decoded from its encoding. Ill-formed
-// bytes are replaced, and very long titles are cut at 64 KiB. Nothing when it has neither.
+// Titles are read up to 64 KiB.
+inline constexpr long X_MAX_TITLE_LONGS = 16384;
+
+// A text property as the server gave it; type 0 (None) when the window has no such property.
+struct XTextBytes {
+    Atom type = 0;
+    int format = 0;
+    std::string bytes;
+};
+
+// The title in a window's _NET_WM_NAME, when that holds UTF8_STRING text; ill-formed bytes are
+// replaced.
+std::optional<std::string> x_net_wm_name_title(const XTextBytes& net_wm_name);
+// The title in a window's WM_NAME, decoded from the encoding the client chose (STRING,
+// COMPOUND_TEXT, UTF8_STRING, ...) into UTF-8.
+std::optional<std::string> x_wm_name_title(const XTextBytes& wm_name);
+
+// A window's title as UTF-8: _NET_WM_NAME, else WM_NAME. Nothing when it has neither.
 std::optional<std::string> x_window_title(Window window);

@@ -26,6 +26,7 @@ Xlib load()
     void* x11 = open_first({"libX11.so.6", "libX11.so"});
     void* xext = open_first({"libXext.so.6", "libXext.so"});
     void* xss = open_first({"libXss.so.1", "libXss.so"});
+    void* x11_xcb = open_first({"libX11-xcb.so.1", "libX11-xcb.so"});
     bind(x11, x.OpenDisplay, "XOpenDisplay");
     bind(x11, x.CloseDisplay, "XCloseDisplay");
     bind(x11, x.Flush, "XFlush");
@@ -48,6 +49,7 @@ Xlib load()
     bind(xss, x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
     bind(xss, x.ScreenSaverAllocInfo, "XScreenSaverAllocInfo");
     bind(xss, x.ScreenSaverQueryInfo, "XScreenSaverQueryInfo");
+    bind(x11_xcb, x.GetXCBConnection, "XGetXCBConnection");
     // A partly loaded libX11 is treated as missing.
     if (!x.OpenDisplay || !x.CloseDisplay || !x.Flush || !x.Sync || !x.DefaultRootWindow || !x.InternAtom
         || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates

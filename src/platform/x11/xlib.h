@@ -9,6 +9,8 @@
 
 #include <mutex>
 
+struct xcb_connection_t;
+
 struct Xlib {
     // libX11
     decltype(&::XOpenDisplay) OpenDisplay = nullptr;
@@ -35,10 +37,13 @@ struct Xlib {
     decltype(&::XScreenSaverQueryExtension) ScreenSaverQueryExtension = nullptr;
     decltype(&::XScreenSaverAllocInfo) ScreenSaverAllocInfo = nullptr;
     decltype(&::XScreenSaverQueryInfo) ScreenSaverQueryInfo = nullptr;
+    // libX11-xcb (optional: without it the window list is read one request at a time)
+    xcb_connection_t* (*GetXCBConnection)(Display*) = nullptr;
 
     bool has_core() const { return OpenDisplay != nullptr; }
     bool has_shape() const { return ShapeCombineRectangles != nullptr; }
     bool has_screensaver() const { return ScreenSaverQueryInfo != nullptr; }
+    bool has_xcb() const { return GetXCBConnection != nullptr; }
 };
 
 // The loaded functions; libX11's are all null when libX11 cannot be loaded.

@@ -1,0 +1,30 @@
+#pragma once
+
+// libxcb, loaded at run time like the other X libraries, and the xcb connection under the
+// program's own Display: requests sent on it can go out many at a time, their replies collected
+// afterwards. Include only from .cpp files of this folder, after Qt.
+#include "platform/x11/xlib.h"
+
+#include <xcb/xcb.h>
+
+struct Xcb {
+    decltype(&::xcb_get_window_attributes) get_window_attributes = nullptr;
+    decltype(&::xcb_get_window_attributes_reply) get_window_attributes_reply = nullptr;
+    decltype(&::xcb_get_geometry) get_geometry = nullptr;
+    decltype(&::xcb_get_geometry_reply) get_geometry_reply = nullptr;
+    decltype(&::xcb_translate_coordinates) translate_coordinates = nullptr;
+    decltype(&::xcb_translate_coordinates_reply) translate_coordinates_reply = nullptr;
+    decltype(&::xcb_get_property) get_property = nullptr;
+    decltype(&::xcb_get_property_reply) get_property_reply = nullptr;
+    decltype(&::xcb_get_property_value) get_property_value = nullptr;
+    decltype(&::xcb_get_property_value_length) get_property_value_length = nullptr;
+};
+
+// The loaded functions; all null when libxcb cannot be loaded or lacks one of them.
+const Xcb& xcb();
+
+// The xcb connection of x_display(); nullptr when there is no display, or libX11-xcb or libxcb
+// is missing. It is the same connection: hold x_mutex() while using it. Requests that have a
+// reply report their errors with the reply (never to Xlib's error handler) when the reply is
+// collected; collect every reply asked for, or it stays queued for the rest of the run.
+xcb_connection_t* x_xcb_connection();
