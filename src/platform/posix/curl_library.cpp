@@ -6,7 +6,7 @@ namespace {
 
 const CurlLibrary* load()
 {
-    static const SharedLibrary lib({"libcurl.so.4", "libcurl.4.dylib", "libcurl.dylib"});
+    const SharedLibrary lib({"libcurl.so.4", "libcurl.4.dylib", "libcurl.dylib"});
     static CurlLibrary curl;
     decltype(&::curl_global_init) global_init = nullptr;
     const bool complete = lib.bind(global_init, "curl_global_init") && lib.bind(curl.easy_init, "curl_easy_init")

@@ -1,30 +1,24 @@
 #include "platform/x11/xcb_lib.h"
 
-#include <dlfcn.h>
+#include "platform/shared_library.h"
 
 namespace {
-
-template <typename T>
-void bind(void* lib, T& slot, const char* symbol)
-{
-    slot = lib ? reinterpret_cast<T>(dlsym(lib, symbol)) : nullptr;
-}
 
 Xcb load()
 {
     Xcb x;
     // libX11 has brought it in already; this finds the same copy.
-    void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    bind(lib, x.get_window_attributes, "xcb_get_window_attributes");
-    bind(lib, x.get_window_attributes_reply, "xcb_get_window_attributes_reply");
-    bind(lib, x.get_geometry, "xcb_get_geometry");
-    bind(lib, x.get_geometry_reply, "xcb_get_geometry_reply");
-    bind(lib, x.translate_coordinates, "xcb_translate_coordinates");
-    bind(lib, x.translate_coordinates_reply, "xcb_translate_coordinates_reply");
-    bind(lib, x.get_property, "xcb_get_property");
-    bind(lib, x.get_property_reply, "xcb_get_property_reply");
-    bind(lib, x.get_property_value, "xcb_get_property_value");
-    bind(lib, x.get_property_value_length, "xcb_get_property_value_length");
+    const SharedLibrary lib({"libxcb.so.1"});
+    lib.bind(x.get_window_attributes, "xcb_get_window_attributes");
+    lib.bind(x.get_window_attributes_reply, "xcb_get_window_attributes_reply");
+    lib.bind(x.get_geometry, "xcb_get_geometry");
+    lib.bind(x.get_geometry_reply, "xcb_get_geometry_reply");
+    lib.bind(x.translate_coordinates, "xcb_translate_coordinates");
+    lib.bind(x.translate_coordinates_reply, "xcb_translate_coordinates_reply");
+    lib.bind(x.get_property, "xcb_get_property");
+    lib.bind(x.get_property_reply, "xcb_get_property_reply");
+    lib.bind(x.get_property_value, "xcb_get_property_value");
+    lib.bind(x.get_property_value_length, "xcb_get_property_value_length");
     if (!x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry || !x.get_geometry_reply
         || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property || !x.get_property_reply
         || !x.get_property_value || !x.get_property_value_length)

@@ -1,55 +1,41 @@
 #include "platform/x11/xlib.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 
+#include "platform/shared_library.h"
+
 namespace {
-
-void* open_first(std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        if (void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))
-            return handle;
-    return nullptr;
-}
-
-template <typename T>
-void bind(void* lib, T& slot, const char* symbol)
-{
-    slot = lib ? reinterpret_cast<T>(dlsym(lib, symbol)) : nullptr;
-}
 
 Xlib load()
 {
     Xlib x;
-    void* x11 = open_first({"libX11.so.6", "libX11.so"});
-    void* xext = open_first({"libXext.so.6", "libXext.so"});
-    void* xss = open_first({"libXss.so.1", "libXss.so"});
-    void* x11_xcb = open_first({"libX11-xcb.so.1", "libX11-xcb.so"});
-    bind(x11, x.OpenDisplay, "XOpenDisplay");
-    bind(x11, x.CloseDisplay, "XCloseDisplay");
-    bind(x11, x.Flush, "XFlush");
-    bind(x11, x.Sync, "XSync");
-    bind(x11, x.DefaultRootWindow, "XDefaultRootWindow");
-    bind(x11, x.InternAtom, "XInternAtom");
-    bind(x11, x.GetWindowProperty, "XGetWindowProperty");
-    bind(x11, x.Free, "XFree");
-    bind(x11, x.GetWindowAttributes, "XGetWindowAttributes");
-    bind(x11, x.TranslateCoordinates, "XTranslateCoordinates");
-    bind(x11, x.SetErrorHandler, "XSetErrorHandler");
-    bind(x11, x.WarpPointer, "XWarpPointer");
-    bind(x11, x.MoveWindow, "XMoveWindow");
-    bind(x11, x.ChangeProperty, "XChangeProperty");
-    bind(x11, x.GetWMName, "XGetWMName");
-    bind(x11, x.Utf8TextPropertyToTextList, "Xutf8TextPropertyToTextList");
-    bind(x11, x.FreeStringList, "XFreeStringList");
-    bind(xext, x.ShapeQueryExtension, "XShapeQueryExtension");
-    bind(xext, x.ShapeCombineRectangles, "XShapeCombineRectangles");
-    bind(xss, x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
-    bind(xss, x.ScreenSaverAllocInfo, "XScreenSaverAllocInfo");
-    bind(xss, x.ScreenSaverQueryInfo, "XScreenSaverQueryInfo");
-    bind(x11_xcb, x.GetXCBConnection, "XGetXCBConnection");
+    const SharedLibrary x11({"libX11.so.6", "libX11.so"});
+    const SharedLibrary xext({"libXext.so.6", "libXext.so"});
+    const SharedLibrary xss({"libXss.so.1", "libXss.so"});
+    const SharedLibrary x11_xcb({"libX11-xcb.so.1", "libX11-xcb.so"});
+    x11.bind(x.OpenDisplay, "XOpenDisplay");
+    x11.bind(x.CloseDisplay, "XCloseDisplay");
+    x11.bind(x.Flush, "XFlush");
+    x11.bind(x.Sync, "XSync");
+    x11.bind(x.DefaultRootWindow, "XDefaultRootWindow");
+    x11.bind(x.InternAtom, "XInternAtom");
+    x11.bind(x.GetWindowProperty, "XGetWindowProperty");
+    x11.bind(x.Free, "XFree");
+    x11.bind(x.GetWindowAttributes, "XGetWindowAttributes");
+    x11.bind(x.TranslateCoordinates, "XTranslateCoordinates");
+    x11.bind(x.SetErrorHandler, "XSetErrorHandler");
+    x11.bind(x.WarpPointer, "XWarpPointer");
+    x11.bind(x.MoveWindow, "XMoveWindow");
+    x11.bind(x.ChangeProperty, "XChangeProperty");
+    x11.bind(x.GetWMName, "XGetWMName");
+    x11.bind(x.Utf8TextPropertyToTextList, "Xutf8TextPropertyToTextList");
+    x11.bind(x.FreeStringList, "XFreeStringList");
+    xext.bind(x.ShapeQueryExtension, "XShapeQueryExtension");
+    xext.bind(x.ShapeCombineRectangles, "XShapeCombineRectangles");
+    xss.bind(x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
+    xss.bind(x.ScreenSaverAllocInfo, "XScreenSaverAllocInfo");
+    xss.bind(x.ScreenSaverQueryInfo, "XScreenSaverQueryInfo");
+    x11_xcb.bind(x.GetXCBConnection, "XGetXCBConnection");
     // A partly loaded libX11 is treated as missing.
     if (!x.OpenDisplay || !x.CloseDisplay || !x.Flush || !x.Sync || !x.DefaultRootWindow || !x.InternAtom
         || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates
