@@ -130,3 +130,34 @@ TEST_F(WanderTest, PlatformsAreCachedForOneSecond)
     p.platforms(true);
     EXPECT_EQ(desktop.platform_reads, reads + 2);
 }
+
+TEST_F(WanderTest, TickOrderAroundLandingAndFalling)
+{
+    Pinchlet& p = still_pet();
+    // Settling on a window top in this tick: the support check runs in the same tick, and a
+    // window top that is already gone drops the pet again at once.
+    const Platform top{400, 800, 500};
+    desktop.tops = {top};
+    p.platforms(true);
+    desktop.tops = {};
+    p.x = 500;
+    p.y = 500 - 56 - 1.5;
+    p.fall(0, 0);
+    clock.advance(0.04);
+    p.tick(); // lands on the cached top (impact 1.5), then the check with the same cache holds
+    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.support, Support::on(top));
+    clock.advance(1.01); // the cache is stale: the check reads again and finds nothing
+    p.tick();
+    EXPECT_EQ(p.state, "air");
+
+    // A pet that starts to fall in this tick gets no nag in it.
+    p.support = Support::on({400, 800, 500});
+    p.state = "idle";
+    p.next_nag = clock.now();
+    clock.advance(0.04);
+    rng.reals = {100};
+    p.tick();
+    EXPECT_EQ(p.state, "air") << "no wave: the nag waits for idle or walking";
+    EXPECT_DOUBLE_EQ(p.next_nag, clock.now() + 100) << "but its deadline moved on";
+}
