@@ -1,7 +1,6 @@
 // Program initialisation and the start sequence.
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -9,13 +8,13 @@
 
 #include "ai/brain.h"
 #include "app/pinchlet.h"
-#include "platform/http_client.h"
 #include "build_info.h"
 #include "core/config.h"
 #include "core/config_dir.h"
 #include "core/error_log.h"
 #include "core/key_lookup.h"
 #include "platform/credential_store.h"
+#include "platform/http_client.h"
 #include "platform/screen_capture.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
@@ -63,8 +62,9 @@ int main(int argc, char** argv)
     ignore_hangup();
     single_instance();
 
-    // The credential store may hang; the pet starts after a short wait all the same and takes
-    // keys that come later when they come.
+    // The keys are looked up only once this is the one pet, so that a second one ends at once
+    // whatever the credential store does. The store may hang: the pet starts after a short wait
+    // all the same and takes keys that come later when they come.
     const KeyLookupResult found = lookup_keys(make_credential_store(), config.file_keys, KEY_LOOKUP_DEADLINE_S,
                                               [keys](const KeySet& late) {
                                                   keys->set_all(late);
