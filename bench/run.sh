@@ -190,7 +190,7 @@ Each run starts the pet and measures from the moment its window is mapped, sampl
   X alone%   the X server over one window of $seconds s with the same windows but no pet.
   X extra%   X CPU% minus X alone%: the X server's work for the pet.
   RSS MB     peak resident set size of the pet (VmHWM) at the end of the run; most of it is the
-             pages of shared libraries (Qt, curl, glib), which other programs share.
+             pages of shared libraries (Qt, glib, fonts), which other programs share.
   anon MB    the pet's own memory at the end of the run (RssAnon: heap, stacks, not files).
   map ms     launch of the process to the MapNotify of its first window "pinchlet-pet", seen by
              map_wait, an X client listening on the root window (about 1 ms precise).
