@@ -80,9 +80,8 @@ int main(int argc, char** argv)
     StdRng rng;
     const auto desktop = make_desktop();
     const auto beeper = make_beeper();
-    const auto shot = shot_path();
     Pinchlet pinchlet(PetServices{clock, rng, *desktop, *beeper, keys, ai_settings(config), conf_dir / "state.json",
-                                  make_http_client(), [shot] { return capture_screen(shot); },
+                                  make_http_client(), [] { return capture_screen(shot_path()); },
                                   start_detached});
     live_pet = &pinchlet;
     const int status = app.exec();

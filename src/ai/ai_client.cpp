@@ -3,7 +3,7 @@
 #include "ai/base64.h"
 #include "ai/providers.h"
 #include "ai/reply_text.h"
-#include "platform/utf8_text.h"
+#include "core/utf8_text.h"
 #include "core/error_log.h"
 
 #include <fstream>

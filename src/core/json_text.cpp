@@ -1,5 +1,8 @@
 #include "core/json_text.h"
 
+#include "core/utf8_text.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -36,33 +39,14 @@ bool nesting_within_limit(std::string_view bytes)
 // Decodes one UTF-8 sequence at text[i]; advances i. Invalid input gives U+FFFD and one byte.
 char32_t next_code_point(std::string_view text, std::size_t& i)
 {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + extra >= text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += extra + 1;
-    return cp;
+    const Utf8Char c = decode_utf8(text, i);
+    i += std::max<std::size_t>(c.len, 1);
+    return c.len ? c.cp : 0xFFFD;
 }
 
 void append_escape(std::string& out, unsigned unit)
 {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "\\u%04x", unit);
     out += buf;
 }

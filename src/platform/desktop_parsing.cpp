@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/run_quiet.h"
 
-#include "platform/utf8_text.h"
+#include "core/utf8_text.h"
 
 std::string run_quiet(const std::vector<std::string>& cmd, double timeout)
 {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/run_quiet.h"
-#include "platform/utf8_text.h"
+#include "core/utf8_text.h"
 
 extern char** environ;
 
