@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/desktop.h"
-#include "platform/utf8_text.h"
+#include "core/utf8_text.h"
 #include "platform/x11/tool_desktop.h"
 #include "x_desktop.h"
 

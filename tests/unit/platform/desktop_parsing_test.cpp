@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/desktop_parsing.h"
-#include "platform/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace {
 
