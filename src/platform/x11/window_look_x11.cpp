@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/x11/xlib.h"
+#include "platform/x11/xcb_lib.h"
 
 #include <X11/Xatom.h>
 
@@ -26,14 +26,28 @@ void sync_toolkit_connection()
         xlib().Sync(x11->display(), False);
 }
 
-// Qt works out a moved window's frame margins from _NET_FRAME_EXTENTS, and where that is
-// missing, as on an unmanaged window, it walks the window tree with three round trips on every
-// move. The window has no frame: say so once.
-void declare_no_frame(Display* display, Window id)
+// Qt follows every move of its window: for each ConfigureNotify it asks the server twice more
+// (where the window is, and its frame margins) and wakes both of its threads. The pet's windows
+// are moved only by us and never resized or re-shown by Qt after they appear, so Qt needs no
+// news of their moves: its connection stops listening to their structure events. Map and Expose
+// events are not affected; MapNotify of the first show has been generated before this request
+// reaches the server, as both go over Qt's connection in order.
+bool stop_toolkit_move_events(Window id)
 {
-    const long none[4] = {0, 0, 0, 0};
-    xlib().ChangeProperty(display, id, xlib().InternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
-                          PropModeReplace, reinterpret_cast<const unsigned char*>(none), 4);
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
+    const Xcb& x = xcb();
+    if (!qt || !x.change_window_attributes)
+        return false;
+    xcb_get_window_attributes_reply_t* attrs
+        = x.get_window_attributes_reply(qt, x.get_window_attributes(qt, static_cast<xcb_window_t>(id)), nullptr);
+    if (!attrs)
+        return false;
+    const uint32_t mask = attrs->your_event_mask & ~static_cast<uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    std::free(attrs);
+    x.change_window_attributes(qt, static_cast<xcb_window_t>(id), XCB_CW_EVENT_MASK, &mask);
+    x.flush(qt);
+    return true;
 }
 
 } // namespace
@@ -46,15 +60,17 @@ void move_window(QWidget* win, int x, int y)
         win->move(x, y);
         return;
     }
-    // A move on the program's own connection is one request without a reply; the toolkit's own
-    // move adds size hints and a geometry round trip each time. Qt learns the new place from the
-    // server's ConfigureNotify.
+    // A move on the program's own connection is one request without a reply and without any
+    // event for Qt; Qt's own move adds size hints and round trips each time.
     const Window id = static_cast<Window>(win->winId());
-    std::lock_guard lock(x_mutex());
-    if (!win->property("pinchlet-no-frame").toBool()) {
-        declare_no_frame(display, id);
-        win->setProperty("pinchlet-no-frame", true);
+    if (!win->property("pinchlet-moved-by-us").toBool()) {
+        if (!stop_toolkit_move_events(id)) {
+            win->move(x, y);
+            return;
+        }
+        win->setProperty("pinchlet-moved-by-us", true);
     }
+    std::lock_guard lock(x_mutex());
     xlib().MoveWindow(display, id, x, y);
     xlib().Flush(display);
 }

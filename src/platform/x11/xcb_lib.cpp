@@ -19,9 +19,11 @@ Xcb load()
     lib.bind(x.get_property_reply, "xcb_get_property_reply");
     lib.bind(x.get_property_value, "xcb_get_property_value");
     lib.bind(x.get_property_value_length, "xcb_get_property_value_length");
+    lib.bind(x.change_window_attributes, "xcb_change_window_attributes");
+    lib.bind(x.flush, "xcb_flush");
     if (!x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry || !x.get_geometry_reply
         || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property || !x.get_property_reply
-        || !x.get_property_value || !x.get_property_value_length)
+        || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes || !x.flush)
         x = Xcb{};
     return x;
 }

@@ -18,6 +18,8 @@ struct Xcb {
     decltype(&::xcb_get_property_reply) get_property_reply = nullptr;
     decltype(&::xcb_get_property_value) get_property_value = nullptr;
     decltype(&::xcb_get_property_value_length) get_property_value_length = nullptr;
+    decltype(&::xcb_change_window_attributes) change_window_attributes = nullptr;
+    decltype(&::xcb_flush) flush = nullptr;
 };
 
 // The loaded functions; all null when libxcb cannot be loaded or lacks one of them.

@@ -1,0 +1,131 @@
+// The running pet held in one kind of motion on the real X display, with its real timers, desktop
+// queries and windows, for a fixed time: what walking or gliding costs the pet's process and the
+// X server, without waiting for the pet to choose to move.
+//   held_motion walk|glide|idle [seconds]
+// Prints "pet_cpu% x_cpu% x_alone% ticks" where x_alone% is the X server over a window of the
+// same length before the pet's window existed. Run under scripts/with-desktop.sh.
+#include <QApplication>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/pinchlet.h"
+#include "app/bubble.h"
+#include "bench_pet.h"
+#include "platform/window_look.h"
+
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+double own_cpu_seconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return secs(use.ru_utime) + secs(use.ru_stime);
+}
+
+// utime + stime of the X server of DISPLAY, found through its lock file; -1 when it is not local.
+double x_server_cpu_seconds()
+{
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    const auto colon = display.find(':');
+    if (colon == std::string::npos)
+        return -1;
+    std::ifstream lock("/tmp/.X" + std::to_string(std::atoi(display.c_str() + colon + 1)) + "-lock");
+    long pid = 0;
+    if (!(lock >> pid))
+        return -1;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string f;
+    long long ticks = 0;
+    for (int i = 0; i < 13 && fields >> f; ++i)
+        if (i == 11 || i == 12)
+            ticks += std::stoll(f);
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Keeps the pet in the chosen motion: whenever it has arrived, it sets off again across the
+// screen.
+void hold(Pinchlet& pet, const std::string& mode)
+{
+    pet.next_nag = pet.last_decay = pet.next_wander = 1e18;
+    if (pet.bubble)
+        pet.close_bubble();
+    if (mode == "walk" && pet.state != "walking") {
+        pet.support = Support::ground();
+        pet.target_x = pet.x < pet.sw / 2 ? pet.sw - SPRITE_W - 10 : 10;
+        pet.state = "walking";
+    } else if (mode == "glide" && pet.state != "gliding") {
+        const bool left = pet.x > pet.sw / 2;
+        pet.glide(left ? 10 : pet.sw - SPRITE_W - 10, left ? 100 : pet.sh - SPRITE_H, [&pet] { pet._landed(); });
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "walk";
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
+    if (mode != "walk" && mode != "glide" && mode != "idle") {
+        std::fprintf(stderr, "usage: held_motion walk|glide|idle [seconds]\n");
+        return 64;
+    }
+    prepare_toolkit();
+    QApplication app(argc, argv);
+
+    const double x_before = x_server_cpu_seconds();
+    std::this_thread::sleep_for(Seconds(seconds));
+    const double x_alone = x_server_cpu_seconds() - x_before;
+
+    init_window_shaping();
+    SystemClock clock;
+    StdRng rng;
+    const auto desktop = make_desktop();
+    NullBeeper beeper;
+    const auto state_file = std::filesystem::temp_directory_path()
+        / ("pinchlet-held-" + std::to_string(::getpid()) + ".json");
+    Pinchlet pet(PetServices{clock, rng, *desktop, beeper, std::make_shared<ApiKeys>(),
+                             AiSettings{"Bench", "", "", "", "", "", ""}, state_file, nullptr,
+                             [] { return std::optional<std::filesystem::path>(); },
+                             [](std::function<void()>) {}});
+
+    QTimer holder;
+    QObject::connect(&holder, &QTimer::timeout, [&] { hold(pet, mode); });
+    holder.start(200);
+
+    long long ticks_before = 0;
+    double cpu0 = 0, x0 = 0;
+    // A warm-up of two seconds (the greeting, the first shape, fonts), then the measured window.
+    QTimer::singleShot(2000, [&] {
+        hold(pet, mode);
+        cpu0 = own_cpu_seconds();
+        x0 = x_server_cpu_seconds();
+        ticks_before = pet.anim_count;
+    });
+    QTimer::singleShot(static_cast<int>(2000 + seconds * 1000), [&] {
+        const double pet_cpu = own_cpu_seconds() - cpu0;
+        const double x_cpu = x_server_cpu_seconds() - x0;
+        std::printf("%.2f %.2f %.2f %lld\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
+                    100 * x_alone / seconds, pet.anim_count - ticks_before);
+        std::filesystem::remove(state_file);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    return app.exec();
+}
