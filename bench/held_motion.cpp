@@ -1,15 +1,17 @@
 // The running pet held in one kind of motion on the real X display, with its real timers, desktop
 // queries and windows, for a fixed time: what walking or gliding costs the pet's process and the
 // X server, without waiting for the pet to choose to move.
-//   held_motion walk|glide|idle [seconds]
-// Prints "pet_cpu% x_cpu% x_alone% ticks" where x_alone% is the X server over a window of the
-// same length before the pet's window existed. Run under scripts/with-desktop.sh.
+//   held_motion walk|talk|glide|idle [seconds]
+// "talk" walks with a speech bubble open all the time, which follows the pet.
+// Prints "pet_cpu% x_cpu% x_alone% ticks" where x_alone% is the X server over a window of up to
+// five seconds before the pet's window existed. Run under scripts/with-desktop.sh.
 #include <QApplication>
 #include <QTimer>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +66,11 @@ double x_server_cpu_seconds()
 void hold(Pinchlet& pet, const std::string& mode)
 {
     pet.next_nag = pet.last_decay = pet.next_wander = 1e18;
-    if (pet.bubble)
+    if (pet.bubble && mode != "talk")
         pet.close_bubble();
-    if (mode == "walk" && pet.state != "walking") {
+    if (mode == "talk" && !pet.bubble)
+        pet.say("Walking and talking: this bubble follows me wherever I go! 🦀");
+    if ((mode == "walk" || mode == "talk") && pet.state != "walking") {
         pet.support = Support::ground();
         pet.target_x = pet.x < pet.sw / 2 ? pet.sw - SPRITE_W - 10 : 10;
         pet.state = "walking";
@@ -82,15 +86,16 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "walk";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
-    if (mode != "walk" && mode != "glide" && mode != "idle") {
-        std::fprintf(stderr, "usage: held_motion walk|glide|idle [seconds]\n");
+    if (mode != "walk" && mode != "talk" && mode != "glide" && mode != "idle") {
+        std::fprintf(stderr, "usage: held_motion walk|talk|glide|idle [seconds]\n");
         return 64;
     }
     prepare_toolkit();
     QApplication app(argc, argv);
 
+    const double alone_seconds = std::min(seconds, 5.0);
     const double x_before = x_server_cpu_seconds();
-    std::this_thread::sleep_for(Seconds(seconds));
+    std::this_thread::sleep_for(Seconds(alone_seconds));
     const double x_alone = x_server_cpu_seconds() - x_before;
 
     init_window_shaping();
@@ -107,7 +112,7 @@ int main(int argc, char** argv)
 
     QTimer holder;
     QObject::connect(&holder, &QTimer::timeout, [&] { hold(pet, mode); });
-    holder.start(200);
+    holder.start(1000);
 
     long long ticks_before = 0;
     double cpu0 = 0, x0 = 0;
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
         std::printf("%.2f %.2f %.2f %lld\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
-                    100 * x_alone / seconds, pet.anim_count - ticks_before);
+                    100 * x_alone / alone_seconds, pet.anim_count - ticks_before);
         std::filesystem::remove(state_file);
         std::fflush(stdout);
         std::_Exit(0);

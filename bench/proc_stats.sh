@@ -41,6 +41,11 @@ run_figures() {
     }'
 }
 
+# median: the median of the numbers on standard input, one per line.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 # scenario_row FILE NAME X_ALONE: from the run lines of FILE (run_figures, rss, anon, map ms),
 # the medians of the whole-window figures and the still/motion figures pooled over all runs:
 #   NAME pet% children% x% x_alone x_extra rss anon map moving% still_s still_pet% motion_s
@@ -48,8 +53,7 @@ run_figures() {
 scenario_row() {
   local medians=() i
   for i in 1 2 3 10 11 12 4; do
-    medians+=("$(cut -d' ' -f"$i" "$1" | sort -g | awk '{ v[NR] = $1 }
-      END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')")
+    medians+=("$(cut -d' ' -f"$i" "$1" | median)")
   done
   awk -v name="$2" -v alone="$3" -v hz="$(getconf CLK_TCK)" -v m="${medians[*]}" '
     { sp += $5; st += $6; mp += $7; mx += $8; mt += $9 }

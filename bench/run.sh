@@ -3,7 +3,8 @@
 # X display for a fixed time, measured from outside. `make bench` runs it on a private desktop.
 #   bash bench/run.sh BUILD_DIR
 # Environment: BENCH_SECONDS (length of one measured window, default 60), BENCH_RUNS (runs per
-# scenario, default 3; figures are medians), BENCH_MICRO=0 to skip the micro-benchmarks.
+# scenario, default 3; figures are medians), BENCH_HELD_SECONDS (one run of the pet held in a
+# motion, default 20), BENCH_MICRO=0 to skip the micro-benchmarks.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: bash bench/run.sh BUILD_DIR" >&2; exit 64; }
 build=$(realpath "$1")
@@ -29,8 +30,9 @@ if [ "${BENCH_MICRO:-1}" != 0 ]; then
   fi
 fi
 
-# --- the real pet -------------------------------------------------------------------------
 source "$here/proc_stats.sh"
+
+# --- the real pet -------------------------------------------------------------------------
 display_num=${DISPLAY#*:}
 display_num=${display_num%%.*}
 xserver=$(tr -d ' \n' <"/tmp/.X$display_num-lock" 2>/dev/null || true)
@@ -143,6 +145,25 @@ measure_pet() {
     | run_figures) $rss $map_ms"
 }
 
+# --- the pet held in one motion -----------------------------------------------------------
+held_seconds=${BENCH_HELD_SECONDS:-20}
+if [ -x "$build/bench/held_motion" ]; then
+  echo
+  echo "== the pet held idle, walking, walking with a bubble, gliding: $runs run(s) of $held_seconds s each"
+  printf '%-6s %9s %9s %9s %9s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%"
+  for motion in idle walk talk glide; do
+    : >"$work/held-$motion"
+    for run in $(seq "$runs"); do
+      env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion"
+    done
+    pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
+    x=$(cut -d' ' -f2 "$work/held-$motion" | median)
+    alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
+    printf '%-6s %9s %9s %9s %9.2f\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')"
+  done
+fi
+
+# --- the real pet as it lives --------------------------------------------------------------
 scenarios=(living surfing)
 total=$((${#scenarios[@]} * (runs + 1) * seconds))
 echo

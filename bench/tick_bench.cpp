@@ -2,9 +2,13 @@
 // sets the state up once and, before every tick, starts the movement again when it has run its
 // course (a check and a few plain assignments, timed with the tick), so every measured tick does
 // that state's ordinary work: the window moves each tick and the picture changes every 5 ticks
-// while the pet moves or waves.
+// while the pet moves or waves. Besides the mean, each reports the 99th percentile of single
+// ticks (p99_us, read off a histogram of 0.1 µs steps; the two clock readings are inside).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <functional>
 
 #include "app/picture_window.h"
@@ -13,6 +17,30 @@
 namespace {
 
 constexpr int DESKTOP_WINDOWS = 20; // window tops on a busy desktop
+
+// How long single ticks took, in 100 ns steps up to 10 ms (longer ones count as 10 ms).
+class TickTimes {
+public:
+    void add(std::chrono::nanoseconds took)
+    {
+        const auto step = static_cast<std::size_t>(took.count() / 100);
+        ++counts_[std::min(step, counts_.size() - 1)];
+        ++total_;
+    }
+    // The time that 99 % of the ticks stayed within, in microseconds.
+    double p99_us() const
+    {
+        long long seen = 0;
+        for (std::size_t step = 0; step < counts_.size(); ++step)
+            if ((seen += counts_[step]) * 100 >= total_ * 99)
+                return static_cast<double>(step + 1) / 10.0;
+        return 0;
+    }
+
+private:
+    std::array<long long, 100000> counts_{};
+    long long total_ = 0;
+};
 
 using SetUp = std::function<void(BenchPet&)>;
 using Rewind = std::function<void(Pinchlet&)>;
@@ -24,10 +52,15 @@ void run(benchmark::State& state, const SetUp& set_up, const Rewind& rewind, con
     Pinchlet& pet = rig.pet;
     set_up(rig);
     const long long repaints_before = pet.root->repaints();
+    static TickTimes times; // too big for the stack
+    times = {};
     for (auto _ : state) {
         rewind(pet);
+        const auto start = std::chrono::steady_clock::now();
         rig.tick();
+        times.add(std::chrono::steady_clock::now() - start);
     }
+    state.counters["p99_us"] = times.p99_us();
     if (pet.state != expected)
         state.SkipWithError(("the pet left the state: it is " + pet.state).c_str());
     state.counters["repaints_per_tick"] = benchmark::Counter(

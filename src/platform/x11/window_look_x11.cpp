@@ -5,23 +5,28 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/x11/xcb_lib.h"
-
-#include <X11/Xatom.h>
 
 namespace {
 
 bool shaping = false;
 bool native_x11 = false; // the toolkit's windows are X windows on the display we talk to
 
+// Qt's own connection to the display.
+QNativeInterface::QX11Application* toolkit_x11()
+{
+    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+
 // Qt creates its windows on a connection of its own; a window it has just created may not have
 // reached the X server yet. A round trip on Qt's connection makes sure it has, before the window
 // is shaped on ours.
 void sync_toolkit_connection()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = toolkit_x11();
     if (x11 && x11->display())
         xlib().Sync(x11->display(), False);
 }
@@ -34,7 +39,7 @@ void sync_toolkit_connection()
 // reaches the server, as both go over Qt's connection in order.
 bool stop_toolkit_move_events(Window id)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = toolkit_x11();
     xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
     const Xcb& x = xcb();
     if (!qt || !x.change_window_attributes)
@@ -43,7 +48,7 @@ bool stop_toolkit_move_events(Window id)
         = x.get_window_attributes_reply(qt, x.get_window_attributes(qt, static_cast<xcb_window_t>(id)), nullptr);
     if (!attrs)
         return false;
-    const uint32_t mask = attrs->your_event_mask & ~static_cast<uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    const std::uint32_t mask = attrs->your_event_mask & ~static_cast<std::uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     std::free(attrs);
     x.change_window_attributes(qt, static_cast<xcb_window_t>(id), XCB_CW_EVENT_MASK, &mask);
     x.flush(qt);

@@ -51,6 +51,19 @@ std::optional<e2e::Window> at_rest(std::chrono::milliseconds limit)
     return still >= 25 ? last : std::nullopt;
 }
 
+// The pet's other window (its bubble) once it is mapped, waiting up to a second.
+std::optional<e2e::Window> wait_bubble(unsigned long pet_id)
+{
+    std::optional<e2e::Window> bubble;
+    e2e::eventually(1s, [&] {
+        for (const auto& candidate : e2e::pet_windows())
+            if (candidate.id != pet_id)
+                bubble = candidate;
+        return bubble.has_value();
+    });
+    return bubble;
+}
+
 // The greeting makes the pet wave from 0.9 s to 3.1 s after start, which stops any flight.
 void wait_out_the_greeting()
 {
@@ -99,7 +112,9 @@ TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
     EXPECT_EQ(settled->rect.y, 1080 - 80 - 56);
 }
 
-TEST_F(HandlingTest, FastDragThrowsAndThePetLands)
+// The pet's windows are moved behind the toolkit's back: where it has landed, a click must
+// still reach it and open its bubble beside its new place.
+TEST_F(HandlingTest, FastDragThrowsThePetLandsAndAClickThereReachesIt)
 {
     wait_out_the_greeting();
     const auto start = e2e::main_window().value();
@@ -110,6 +125,15 @@ TEST_F(HandlingTest, FastDragThrowsAndThePetLands)
     const auto rest = at_rest(8s);
     ASSERT_TRUE(rest);
     EXPECT_EQ(rest->rect.y, 1080 - 80 - 56);
+    ASSERT_NE(rest->rect.x, start.rect.x);
+
+    pointer_to(rest->rect.x + 36, rest->rect.y + 40);
+    button("click");
+    const auto bubble = wait_bubble(rest->id);
+    ASSERT_TRUE(bubble) << "the click at the pet's new place opened no bubble";
+    const auto pet_now = e2e::main_window().value();
+    EXPECT_EQ(pet_now.rect, rest->rect) << "a click does not move it";
+    EXPECT_EQ(bubble->rect.y + bubble->rect.height, pet_now.rect.y + 10);
 }
 
 TEST_F(HandlingTest, ClickOpensACleanBubbleBesideThePet)
@@ -117,13 +141,8 @@ TEST_F(HandlingTest, ClickOpensACleanBubbleBesideThePet)
     const auto w = e2e::main_window().value();
     pointer_to(w.rect.x + 36, w.rect.y + 40);
     button("click");
-    std::optional<e2e::Window> bubble;
-    ASSERT_TRUE(e2e::eventually(1s, [&] {
-        for (const auto& candidate : e2e::pet_windows())
-            if (candidate.id != w.id)
-                bubble = candidate;
-        return bubble.has_value();
-    }));
+    const auto bubble = wait_bubble(w.id);
+    ASSERT_TRUE(bubble);
     const auto pet_now = e2e::main_window().value();
     EXPECT_EQ(bubble->rect.x, pet_now.rect.x + 72 + 4);
     EXPECT_EQ(bubble->rect.y + bubble->rect.height, pet_now.rect.y + 10);
