@@ -64,7 +64,13 @@ Pinchlet::~Pinchlet()
 void Pinchlet::start_timers()
 {
     QTimer::singleShot(900, root, [this] { wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)); });
-    QTimer::singleShot(TICK_MS, root, [this] { tick(); });
+    // One timer for the whole run, started again after each tick: the next tick is due 40 ms
+    // after this one ended, however long it took.
+    tick_timer_ = new QTimer(root);
+    tick_timer_->setSingleShot(true);
+    tick_timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(tick_timer_, &QTimer::timeout, root, [this] { tick(); });
+    tick_timer_->start(TICK_MS);
 }
 
 void Pinchlet::tick()
@@ -76,8 +82,8 @@ void Pinchlet::tick()
     } catch (...) {
         log_err("tick", "The tick failed with an unknown error.");
     }
-    if (root && svc.start_timers)
-        QTimer::singleShot(TICK_MS, root, [this] { tick(); });
+    if (tick_timer_)
+        tick_timer_->start(TICK_MS);
 }
 
 void Pinchlet::handle_queue()

@@ -30,6 +30,7 @@ class Brain;
 class HttpClient;
 class IdleCache;
 class PictureWindow;
+class QTimer;
 class QWidget;
 
 inline constexpr int TICK_MS = 40;
@@ -161,6 +162,7 @@ private:
     void set_body(const Body& b);
     void beep(int freq, int dur);
 
+    QPointer<QTimer> tick_timer_; // owned by the main window
     std::unique_ptr<IdleCache> idle_cache_;
     std::unique_ptr<Brain> brain_;
 };
