@@ -13,7 +13,7 @@ runs=${BENCH_RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 map_wait=$build/bench/map_wait
 : "${DISPLAY:?run it on an X display, e.g. bash scripts/with-desktop.sh bash bench/run.sh $1}"
-for f in "$build/pinchlet" "$map_wait"; do
+for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion"; do
   [ -x "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
@@ -147,21 +147,20 @@ measure_pet() {
 
 # --- the pet held in one motion -----------------------------------------------------------
 held_seconds=${BENCH_HELD_SECONDS:-20}
-if [ -x "$build/bench/held_motion" ]; then
-  echo
-  echo "== the pet held idle, walking, walking with a bubble, gliding: $runs run(s) of $held_seconds s each"
-  printf '%-6s %9s %9s %9s %9s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%"
-  for motion in idle walk talk glide; do
-    : >"$work/held-$motion"
-    for run in $(seq "$runs"); do
-      env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion"
-    done
-    pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
-    x=$(cut -d' ' -f2 "$work/held-$motion" | median)
-    alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
-    printf '%-6s %9s %9s %9s %9.2f\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')"
+echo
+echo "== the pet held idle, walking, walking with a bubble, gliding: $runs run(s) of $held_seconds s each"
+printf '%-6s %9s %9s %9s %9s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%"
+for motion in idle walk talk glide; do
+  : >"$work/held-$motion"
+  for run in $(seq "$runs"); do
+    env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion" \
+      2>"$work/held.err" || { cat "$work/held.err" >&2; exit 1; }
   done
-fi
+  pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
+  x=$(cut -d' ' -f2 "$work/held-$motion" | median)
+  alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
+  printf '%-6s %9s %9s %9s %9.2f\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')"
+done
 
 # --- the real pet as it lives --------------------------------------------------------------
 scenarios=(living surfing)
