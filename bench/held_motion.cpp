@@ -77,6 +77,8 @@ void hold(Pinchlet& pet, const std::string& mode)
     } else if (mode == "glide" && pet.state != "gliding") {
         const bool left = pet.x > pet.sw / 2;
         pet.glide(left ? 10 : pet.sw - SPRITE_W - 10, left ? 100 : pet.sh - SPRITE_H, [&pet] { pet._landed(); });
+    } else if (mode == "idle") {
+        pet.state = "idle"; // ends the greeting's wave
     }
 }
 
