@@ -41,14 +41,15 @@ void drag(int x0, int y0, int x1, int y1, int steps, std::chrono::milliseconds p
 std::optional<e2e::Window> at_rest(std::chrono::milliseconds limit)
 {
     std::optional<e2e::Window> last;
-    int still = 0;
-    e2e::eventually(limit, [&] {
+    auto still_since = std::chrono::steady_clock::now();
+    const bool rested = e2e::eventually(limit, [&] {
         auto now = e2e::main_window();
-        still = (now && last && now->rect == last->rect) ? still + 1 : 0;
+        if (!now || !last || now->rect != last->rect)
+            still_since = std::chrono::steady_clock::now();
         last = now;
-        return still >= 25;
+        return last && std::chrono::steady_clock::now() - still_since >= 500ms;
     });
-    return still >= 25 ? last : std::nullopt;
+    return rested ? last : std::nullopt;
 }
 
 // The pet's other window (its bubble) once it is mapped, waiting up to a second.
@@ -89,7 +90,9 @@ protected:
 
 TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
 {
-    xdesk::XTerm term("Workbench", 700, 650, {}, 80, 12);
+    // Low on the screen: the pet notices a window has gone at its next read of the window tops
+    // (at most a second later), then falls the 140 px to the ground line in about 0.6 s.
+    xdesk::XTerm term("Workbench", 700, 860, {}, 80, 8);
     ASSERT_TRUE(term.ok());
     wait_out_the_greeting();
     const xdesk::Rect frame = term.frame();

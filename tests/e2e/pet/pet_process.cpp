@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -87,29 +86,6 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
     return true;
 }
 
-std::vector<Window> pet_windows()
-{
-    std::vector<Window> windows;
-    std::istringstream ids(xdesk::capture({"xdotool", "search", "--onlyvisible", "--name", "^pinchlet-pet$"}));
-    for (std::string id; ids >> id;) {
-        std::istringstream geometry(xdesk::capture({"xdotool", "getwindowgeometry", "--shell", id}));
-        Window w{std::stoul(id), {}};
-        for (std::string line; std::getline(geometry, line);) {
-            auto value = [&](const char* key) { return std::atoi(line.c_str() + std::string(key).size()); };
-            if (line.rfind("X=", 0) == 0)
-                w.rect.x = value("X=");
-            else if (line.rfind("Y=", 0) == 0)
-                w.rect.y = value("Y=");
-            else if (line.rfind("WIDTH=", 0) == 0)
-                w.rect.width = value("WIDTH=");
-            else if (line.rfind("HEIGHT=", 0) == 0)
-                w.rect.height = value("HEIGHT=");
-        }
-        windows.push_back(w);
-    }
-    return windows;
-}
-
 std::optional<Window> main_window()
 {
     for (const Window& w : pet_windows())
@@ -138,6 +114,31 @@ Display* display()
 }
 
 } // namespace
+
+// Read on the test's own connection rather than through xdotool: a poll costs a few round trips,
+// not three process starts, so polling keeps its pace on a loaded machine. The pet's windows are
+// unmanaged, so they are children of the root window and their places are root coordinates.
+std::vector<Window> pet_windows()
+{
+    Display* d = display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> windows;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && XFetchName(d, children[i], &name)
+            && name && std::string(name) == "pinchlet-pet")
+            windows.push_back({children[i], {a.x, a.y, a.width, a.height}});
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return windows;
+}
 
 std::vector<xdesk::Rect> shape_of(unsigned long window)
 {
