@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +16,7 @@ run: build
 	@bash scripts/run.sh $(BUILD)/pinchlet
 
 test: build
+	@bash scripts/check-format.sh
 	@bash scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
@@ -23,3 +24,6 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+format:
+	git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' | xargs clang-format -i

@@ -14,9 +14,16 @@ struct BrainBench {
     EventQueue queue;
     std::atomic<int> happiness{80};
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
-    Brain brain{clock, rng, desktop, queue, keys, AiSettings{"Sam", "m", "m", "", "", "", "", 12.0},
-                make_http_client(), happiness,
-                [] { return std::optional<std::filesystem::path>(); }, [](const std::string&) {},
+    Brain brain{clock,
+                rng,
+                desktop,
+                queue,
+                keys,
+                AiSettings{"Sam", "m", "m", "", "", "", "", 12.0},
+                make_http_client(),
+                happiness,
+                [] { return std::optional<std::filesystem::path>(); },
+                [](const std::string&) {},
                 [](std::function<void()> work) { benchmark::DoNotOptimize(work); }};
 
     BrainBench()
@@ -42,4 +49,4 @@ void BM_RoastNow(benchmark::State& state)
 }
 BENCHMARK(BM_RoastNow);
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@
 // Sounds cost nothing here: the micro-benchmarks measure the pet, not a sound queue.
 class NullBeeper : public Beeper {
 public:
-    void beep(int, int) override {}
+    void beep(int, int) override { }
 };
 
 // One pet with a fake clock, scripted randomness (the lower bound of every range) and a fake
@@ -24,8 +24,8 @@ struct BenchPet {
     ScriptedRng rng;
     FakeDesktop desktop;
     NullBeeper beeper;
-    std::filesystem::path state_file = std::filesystem::temp_directory_path()
-        / ("pinchlet-bench-" + std::to_string(::getpid()) + "-no-state.json");
+    std::filesystem::path state_file =
+        std::filesystem::temp_directory_path() / ("pinchlet-bench-" + std::to_string(::getpid()) + "-no-state.json");
     Pinchlet pet{PetServices{clock, rng, desktop, beeper, std::make_shared<ApiKeys>(),
                              AiSettings{"Bench", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9",
                                         "http://127.0.0.1:9", "http://127.0.0.1:9"},

@@ -18,8 +18,7 @@
 
 namespace {
 
-template <typename Query>
-void run(benchmark::State& state, Desktop& desktop, Query query)
+template <typename Query> void run(benchmark::State& state, Desktop& desktop, Query query)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("DISPLAY is unset");
@@ -69,7 +68,8 @@ public:
             map(display_, w);
         }
         x.Sync(display_, False);
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !managed_ && std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             !managed_ && std::chrono::steady_clock::now() < end;) {
             managed_ = lists(root, w);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -116,9 +116,18 @@ void BM_WindowPlatforms(benchmark::State& s)
     }
     run(s, direct(), [](Desktop& d) { return d.window_platforms(); });
 }
-void BM_IdleSeconds(benchmark::State& s) { run(s, direct(), [](Desktop& d) { return d.idle_seconds(); }); }
-void BM_ForegroundTitle(benchmark::State& s) { run(s, direct(), [](Desktop& d) { return d.foreground_title(); }); }
-void BM_ToolWindowPlatforms(benchmark::State& s) { run(s, tools(), [](Desktop& d) { return d.window_platforms(); }); }
+void BM_IdleSeconds(benchmark::State& s)
+{
+    run(s, direct(), [](Desktop& d) { return d.idle_seconds(); });
+}
+void BM_ForegroundTitle(benchmark::State& s)
+{
+    run(s, direct(), [](Desktop& d) { return d.foreground_title(); });
+}
+void BM_ToolWindowPlatforms(benchmark::State& s)
+{
+    run(s, tools(), [](Desktop& d) { return d.window_platforms(); });
+}
 
 BENCHMARK(BM_WindowPlatforms)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleSeconds);

@@ -105,12 +105,11 @@ int main(int argc, char** argv)
     StdRng rng;
     const auto desktop = make_desktop();
     NullBeeper beeper;
-    const auto state_file = std::filesystem::temp_directory_path()
-        / ("pinchlet-held-" + std::to_string(::getpid()) + ".json");
+    const auto state_file =
+        std::filesystem::temp_directory_path() / ("pinchlet-held-" + std::to_string(::getpid()) + ".json");
     Pinchlet pet(PetServices{clock, rng, *desktop, beeper, std::make_shared<ApiKeys>(),
                              AiSettings{"Bench", "", "", "", "", "", ""}, state_file, nullptr,
-                             [] { return std::optional<std::filesystem::path>(); },
-                             [](std::function<void()>) {}});
+                             [] { return std::optional<std::filesystem::path>(); }, [](std::function<void()>) {}});
 
     QTimer holder;
     QObject::connect(&holder, &QTimer::timeout, [&] { hold(pet, mode); });

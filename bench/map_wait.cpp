@@ -42,8 +42,8 @@ bool bring_loopback_up()
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     ifreq req{};
     std::strncpy(req.ifr_name, "lo", IFNAMSIZ - 1);
-    const bool ok = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &req) == 0
-        && (req.ifr_flags |= IFF_UP, ioctl(fd, SIOCSIFFLAGS, &req) == 0);
+    const bool ok =
+        fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &req) == 0 && (req.ifr_flags |= IFF_UP, ioctl(fd, SIOCSIFFLAGS, &req) == 0);
     if (fd >= 0)
         close(fd);
     return ok;
@@ -80,15 +80,19 @@ unsigned long window_pid(Display* display, Window window)
     unsigned char* data = nullptr;
     unsigned long pid = 0;
     const Atom net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
-    if (XGetWindowProperty(display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success && data && count == 1 && format == 32)
+    if (XGetWindowProperty(display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data && count == 1 && format == 32)
         pid = *reinterpret_cast<unsigned long*>(data);
     if (data)
         XFree(data);
     return pid;
 }
 
-int ignore_x_errors(Display*, XErrorEvent*) { return 0; } // windows may vanish while we look
+int ignore_x_errors(Display*, XErrorEvent*)
+{
+    return 0;
+} // windows may vanish while we look
 
 } // namespace
 

@@ -67,7 +67,9 @@ void run(benchmark::State& state, const SetUp& set_up, const Rewind& rewind, con
         static_cast<double>(pet.root->repaints() - repaints_before), benchmark::Counter::kAvgIterations);
 }
 
-void as_is(Pinchlet&) {}
+void as_is(Pinchlet&)
+{
+}
 
 SetUp enter(const char* name)
 {
@@ -85,10 +87,22 @@ void keep_walking(Pinchlet& p)
     }
 }
 
-void BM_TickIdle(benchmark::State& s) { run(s, enter("idle"), as_is, "idle"); }
-void BM_TickWaving(benchmark::State& s) { run(s, enter("waving"), as_is, "waving"); }
-void BM_TickDazed(benchmark::State& s) { run(s, enter("dazed"), as_is, "dazed"); }
-void BM_TickWalking(benchmark::State& s) { run(s, enter("walking"), keep_walking, "walking"); }
+void BM_TickIdle(benchmark::State& s)
+{
+    run(s, enter("idle"), as_is, "idle");
+}
+void BM_TickWaving(benchmark::State& s)
+{
+    run(s, enter("waving"), as_is, "waving");
+}
+void BM_TickDazed(benchmark::State& s)
+{
+    run(s, enter("dazed"), as_is, "dazed");
+}
+void BM_TickWalking(benchmark::State& s)
+{
+    run(s, enter("walking"), keep_walking, "walking");
+}
 
 // Walking on a window top: the support check looks through the window tops each tick.
 void BM_TickWalkingOnWindow(benchmark::State& s)

@@ -65,15 +65,18 @@ int main(int argc, char** argv)
     // The keys are looked up only once this is the one pet, so that a second one ends at once
     // whatever the credential store does. The store may hang: the pet starts after a short wait
     // all the same and takes keys that come later when they come.
-    const KeyLookupResult found = lookup_keys(make_credential_store(), config.file_keys, KEY_LOOKUP_DEADLINE_S,
-                                              [keys](const KeySet& late) {
-                                                  keys->set_all(late);
-                                                  if (QCoreApplication* a = QCoreApplication::instance())
-                                                      QMetaObject::invokeMethod(a, [] {
-                                                          if (Pinchlet* p = live_pet.load())
-                                                              p->keys_arrived();
-                                                      }, Qt::QueuedConnection);
-                                              });
+    const KeyLookupResult found =
+        lookup_keys(make_credential_store(), config.file_keys, KEY_LOOKUP_DEADLINE_S, [keys](const KeySet& late) {
+            keys->set_all(late);
+            if (QCoreApplication* a = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    a,
+                    [] {
+                        if (Pinchlet* p = live_pet.load())
+                            p->keys_arrived();
+                    },
+                    Qt::QueuedConnection);
+        });
     keys->set_all(found.keys);
 
     SystemClock clock;
@@ -81,8 +84,7 @@ int main(int argc, char** argv)
     const auto desktop = make_desktop();
     const auto beeper = make_beeper();
     Pinchlet pinchlet(PetServices{clock, rng, *desktop, *beeper, keys, ai_settings(config), conf_dir / "state.json",
-                                  make_http_client(), [] { return capture_screen(shot_path()); },
-                                  start_detached});
+                                  make_http_client(), [] { return capture_screen(shot_path()); }, start_detached});
     live_pet = &pinchlet;
     const int status = app.exec();
     live_pet = nullptr;

@@ -66,7 +66,7 @@ std::string ask_one(HttpClient& http, const HttpRequest& request, Provider provi
     }
 }
 
-}  // namespace
+} // namespace
 
 AiClient::AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, HttpClient& http)
     : settings_(std::move(settings)), keys_(std::move(keys)), http_(http)

@@ -26,8 +26,7 @@ public:
     // worker thread. Posts at most one "say" message to out_q; logs every provider failure under
     // "ask_gemini[<provider>]"; never throws.
     void ask_gemini(const std::string& prompt, EventQueue& out_q,
-                    const std::optional<std::filesystem::path>& image_path = std::nullopt,
-                    int max_tokens = 100,
+                    const std::optional<std::filesystem::path>& image_path = std::nullopt, int max_tokens = 100,
                     const std::optional<std::string>& fallback = std::nullopt) const noexcept;
 
 private:

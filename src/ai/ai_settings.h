@@ -4,12 +4,12 @@
 
 // What the AI client needs from the configuration, read once at start-up.
 struct AiSettings {
-    std::string user_name;         // USER_NAME
-    std::string openrouter_model;  // OPENROUTER_MODEL
-    std::string mistral_model;     // MISTRAL_MODEL
-    std::string openrouter_url;    // scheme://host[:port], no path
+    std::string user_name;        // USER_NAME
+    std::string openrouter_model; // OPENROUTER_MODEL
+    std::string mistral_model;    // MISTRAL_MODEL
+    std::string openrouter_url;   // scheme://host[:port], no path
     std::string gemini_url;
     std::string mistral_url;
-    std::string site_url;          // the product site, sent as "HTTP-Referer"
-    double timeout_s = 12.0;       // per provider
+    std::string site_url;    // the product site, sent as "HTTP-Referer"
+    double timeout_s = 12.0; // per provider
 };

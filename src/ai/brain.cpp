@@ -9,33 +9,26 @@ namespace {
 constexpr int BRAIN_MAX_TOKENS = 100;
 constexpr int HELP_MAX_TOKENS = 160;
 constexpr double HELP_MAX_IDLE = 120;
-}  // namespace
+} // namespace
 
-void start_detached(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+void start_detached(std::function<void()> work)
+{
+    std::thread(std::move(work)).detach();
+}
 
-Brain::Brain(Clock& clock, Rng& rng, Desktop& desktop, EventQueue& queue,
-             std::shared_ptr<ApiKeys> keys, AiSettings settings, std::shared_ptr<HttpClient> http,
-             const std::atomic<int>& happiness, CaptureFn capture, SayFn say, WorkerFn start_worker)
-    : next_brain(clock.now() + 60),
-      next_help(clock.now() + 240),
-      clock_(clock),
-      rng_(rng),
-      desktop_(desktop),
-      queue_(queue),
-      http_(std::move(http)),
-      ai_(settings, std::move(keys), *http_),
-      name_(settings.user_name),
-      happiness_(happiness),
-      capture_(std::move(capture)),
-      say_(std::move(say)),
+Brain::Brain(Clock& clock, Rng& rng, Desktop& desktop, EventQueue& queue, std::shared_ptr<ApiKeys> keys,
+             AiSettings settings, std::shared_ptr<HttpClient> http, const std::atomic<int>& happiness,
+             CaptureFn capture, SayFn say, WorkerFn start_worker)
+    : next_brain(clock.now() + 60), next_help(clock.now() + 240), clock_(clock), rng_(rng), desktop_(desktop),
+      queue_(queue), http_(std::move(http)), ai_(settings, std::move(keys), *http_), name_(settings.user_name),
+      happiness_(happiness), capture_(std::move(capture)), say_(std::move(say)),
       start_worker_(start_worker ? std::move(start_worker) : start_detached)
 {
 }
 
 std::string Brain::brain_prompt_now(const std::string& title, const std::string& extra) const
 {
-    return brain_prompt(title, happiness_.load(), extra, name_,
-                        prompt_time(static_cast<std::time_t>(clock_.now())));
+    return brain_prompt(title, happiness_.load(), extra, name_, prompt_time(static_cast<std::time_t>(clock_.now())));
 }
 
 void Brain::brain_now(const std::string& extra, const std::optional<std::string>& fallback)
@@ -46,7 +39,10 @@ void Brain::brain_now(const std::string& extra, const std::optional<std::string>
     });
 }
 
-void Brain::roast_now() { brain_now(with_name(ROAST_INSTRUCTION, name_), ROAST_FALLBACK); }
+void Brain::roast_now()
+{
+    brain_now(with_name(ROAST_INSTRUCTION, name_), ROAST_FALLBACK);
+}
 
 void Brain::help_now(bool quiet)
 {
@@ -71,7 +67,8 @@ void Brain::_help_worker(bool quiet)
         if (shot)
             ai_.ask_gemini(help_prompt(title, name_), queue_, shot, HELP_MAX_TOKENS, fallback);
         else
-            ai_.ask_gemini(brain_prompt_now(title, WORK_TIP_INSTRUCTION), queue_, std::nullopt, BRAIN_MAX_TOKENS, fallback);
+            ai_.ask_gemini(brain_prompt_now(title, WORK_TIP_INSTRUCTION), queue_, std::nullopt, BRAIN_MAX_TOKENS,
+                           fallback);
     } catch (const std::exception& e) {
         // Nothing may escape a worker thread: it would end the program.
         log_err("ask_gemini", e.what());

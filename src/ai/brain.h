@@ -31,8 +31,8 @@ public:
     // Everything given by reference must outlive the workers this object starts. An empty
     // start_worker means start_detached.
     Brain(Clock& clock, Rng& rng, Desktop& desktop, EventQueue& queue, std::shared_ptr<ApiKeys> keys,
-          AiSettings settings, std::shared_ptr<HttpClient> http, const std::atomic<int>& happiness,
-          CaptureFn capture, SayFn say, WorkerFn start_worker = start_detached);
+          AiSettings settings, std::shared_ptr<HttpClient> http, const std::atomic<int>& happiness, CaptureFn capture,
+          SayFn say, WorkerFn start_worker = start_detached);
 
     // A witty line about the focused window, with an optional steering instruction and fallback.
     void brain_now(const std::string& extra = "", const std::optional<std::string>& fallback = std::nullopt);
@@ -45,11 +45,10 @@ public:
 
     // The AI remark and work-tip timers of one tick. idle_seconds_cached is asked only when the
     // option is on, the work-tip deadline has passed and the pet is idle or walking.
-    void on_tick(double now, bool opt_brain, bool idle_or_walking,
-                 const std::function<double()>& idle_seconds_cached);
+    void on_tick(double now, bool opt_brain, bool idle_or_walking, const std::function<double()>& idle_seconds_cached);
 
-    double next_brain;  // when the next timed remark is due
-    double next_help;   // when the next timed work tip is due
+    double next_brain; // when the next timed remark is due
+    double next_help;  // when the next timed work tip is due
 
 private:
     std::string brain_prompt_now(const std::string& title, const std::string& extra) const;

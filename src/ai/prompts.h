@@ -18,13 +18,12 @@ inline constexpr const char* HELP_FALLBACK =
 inline constexpr const char* WORK_TIP_INSTRUCTION = "Offer one helpful work tip.";
 inline constexpr const char* NAG_INSTRUCTION = "Give him a random short pestering check-in.";
 
-
 // "Tuesday 09:05": the English weekday and the 24-hour local time of t.
 std::string prompt_time(std::time_t t);
 
 // The prompt asking for one witty line about what the user is doing.
-std::string brain_prompt(const std::string& title, int happiness, const std::string& extra,
-                         const std::string& name, const std::string& time_text);
+std::string brain_prompt(const std::string& title, int happiness, const std::string& extra, const std::string& name,
+                         const std::string& time_text);
 
 // The prompt asking for one useful tip drawn from the attached screenshot.
 std::string help_prompt(const std::string& title, const std::string& name);

@@ -8,7 +8,10 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string data_url(const std::string& image_b64) { return "data:image/jpeg;base64," + image_b64; }
+std::string data_url(const std::string& image_b64)
+{
+    return "data:image/jpeg;base64," + image_b64;
+}
 
 // The body shared by the two chat-completions providers.
 ordered_json chat_body(Provider provider, const std::string& model, const std::string& prompt,
@@ -37,9 +40,7 @@ ordered_json gemini_body(const std::string& prompt, const std::string& image_b64
     ordered_json content{{"parts", std::move(parts)}};
     return {{"contents", ordered_json::array({std::move(content)})},
             {"generationConfig",
-             {{"maxOutputTokens", max_tokens},
-              {"temperature", 1.1},
-              {"thinkingConfig", {{"thinkingBudget", 0}}}}}};
+             {{"maxOutputTokens", max_tokens}, {"temperature", 1.1}, {"thinkingConfig", {{"thinkingBudget", 0}}}}}};
 }
 
 // One step along the reply path: a member of an object or element 0 of an array.
@@ -57,14 +58,17 @@ const ordered_json& first(const ordered_json& j, const char* name)
     return j.front();
 }
 
-}  // namespace
+} // namespace
 
 const char* provider_name(Provider provider)
 {
     switch (provider) {
-    case Provider::openrouter: return "openrouter";
-    case Provider::gemini: return "gemini";
-    case Provider::mistral: return "mistral";
+    case Provider::openrouter:
+        return "openrouter";
+    case Provider::gemini:
+        return "gemini";
+    case Provider::mistral:
+        return "mistral";
     }
     return "";
 }
@@ -72,9 +76,12 @@ const char* provider_name(Provider provider)
 const std::string& provider_key(Provider provider, const KeySet& keys)
 {
     switch (provider) {
-    case Provider::openrouter: return keys.openrouter;
-    case Provider::gemini: return keys.gemini;
-    case Provider::mistral: break;
+    case Provider::openrouter:
+        return keys.openrouter;
+    case Provider::gemini:
+        return keys.gemini;
+    case Provider::mistral:
+        break;
     }
     return keys.mistral;
 }
@@ -89,9 +96,9 @@ HttpRequest provider_request(Provider provider, const AiSettings& settings, cons
     switch (provider) {
     case Provider::openrouter:
         request.url = settings.openrouter_url + "/api/v1/chat/completions";
-        request.headers.insert(request.headers.end(), {{"Authorization", "Bearer " + key},
-                                                       {"HTTP-Referer", settings.site_url},
-                                                       {"X-Title", "Pinchlet"}});
+        request.headers.insert(
+            request.headers.end(),
+            {{"Authorization", "Bearer " + key}, {"HTTP-Referer", settings.site_url}, {"X-Title", "Pinchlet"}});
         body = chat_body(provider, settings.openrouter_model, prompt, image_b64, max_tokens, 1.1);
         break;
     case Provider::gemini:

@@ -7,8 +7,8 @@
 
 Qt::WindowFlags pet_window_flags()
 {
-    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-        | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
+        | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
 
 PictureWindow::PictureWindow(QWidget* owner, int width, int height)
@@ -32,7 +32,8 @@ void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, i
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
                 if (auto colour = palette.find(rows[r][c]); colour != palette.end())
-                    painter.fillRect(c * scale, r * scale, scale, scale, QColor(QString::fromStdString(colour->second)));
+                    painter.fillRect(c * scale, r * scale, scale, scale,
+                                     QColor(QString::fromStdString(colour->second)));
     }
     update();
     shape_window(this, _grid_rects(rows, scale));

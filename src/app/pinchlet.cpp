@@ -45,9 +45,9 @@ Pinchlet::Pinchlet(PetServices services) : svc(std::move(services))
     bracket = hour_bracket(local_tm(static_cast<std::time_t>(now)).tm_hour);
 
     idle_cache_ = std::make_unique<IdleCache>(svc.desktop, svc.clock);
-    brain_ = std::make_unique<Brain>(svc.clock, svc.rng, svc.desktop, q, svc.keys, svc.ai, svc.http, happiness,
-                                     svc.capture, [this](const std::string& text) { say(text); },
-                                     svc.start_worker);
+    brain_ = std::make_unique<Brain>(
+        svc.clock, svc.rng, svc.desktop, q, svc.keys, svc.ai, svc.http, happiness, svc.capture,
+        [this](const std::string& text) { say(text); }, svc.start_worker);
 
     place();
     draw(IDLE);

@@ -42,12 +42,12 @@ struct PetServices {
     Desktop& desktop;
     Beeper& beeper;
     std::shared_ptr<ApiKeys> keys;
-    AiSettings ai;                          // the user's name, models and hosts
-    std::filesystem::path state_file;       // state.json
-    std::shared_ptr<HttpClient> http;       // the AI providers' transport
+    AiSettings ai;                                                 // the user's name, models and hosts
+    std::filesystem::path state_file;                              // state.json
+    std::shared_ptr<HttpClient> http;                              // the AI providers' transport
     std::function<std::optional<std::filesystem::path>()> capture; // a screenshot for work tips
     std::function<void(std::function<void()>)> start_worker;       // runs slow work off the GUI thread
-    bool start_timers = true;               // tests drive the jobs by hand
+    bool start_timers = true;                                      // tests drive the jobs by hand
 };
 
 // The application object: the main window, every field of the pet, the option flags, the event
@@ -61,7 +61,7 @@ public:
     Pinchlet& operator=(const Pinchlet&) = delete;
 
     // --- jobs and lifecycle
-    void tick();  // one tick, its failure logged as "tick", the next one scheduled
+    void tick(); // one tick, its failure logged as "tick", the next one scheduled
     void _tick();
     void quit();
     void handle_queue();

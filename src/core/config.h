@@ -19,12 +19,12 @@ inline constexpr const char* SITE_URL_DEFAULT = "https://pinchlet.app";
 // unexpected types; the other fields are taken from it, a member of the wrong type counting as
 // absent.
 struct Config {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();  // CONFIG
-    std::string user_name;                                          // USER_NAME
-    KeySet file_keys;                                               // the three key members
-    std::string openrouter_model = OPENROUTER_MODEL_DEFAULT;        // OPENROUTER_MODEL
-    std::string mistral_model = MISTRAL_MODEL_DEFAULT;              // MISTRAL_MODEL
-    std::vector<std::filesystem::path> git_logs;                    // GIT_LOGS
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object(); // CONFIG
+    std::string user_name;                                         // USER_NAME
+    KeySet file_keys;                                              // the three key members
+    std::string openrouter_model = OPENROUTER_MODEL_DEFAULT;       // OPENROUTER_MODEL
+    std::string mistral_model = MISTRAL_MODEL_DEFAULT;             // MISTRAL_MODEL
+    std::vector<std::filesystem::path> git_logs;                   // GIT_LOGS
     // Hosts, "scheme://host[:port]": a test or a user may point them elsewhere.
     std::string openrouter_url = OPENROUTER_URL_DEFAULT;
     std::string gemini_url = GEMINI_URL_DEFAULT;

@@ -54,14 +54,29 @@ void append_escape(std::string& out, unsigned unit)
 void append_code_point(std::string& out, char32_t cp)
 {
     switch (cp) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    default: break;
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    default:
+        break;
     }
     if (cp < 0x20 || (cp >= 0x7F && cp < 0x10000)) {
         append_escape(out, cp);
@@ -87,7 +102,8 @@ void write_newline(std::string& out, int depth)
 }
 
 template <typename Range, typename WriteItem>
-void write_container(std::string& out, const Range& items, char open, char close, Style style, int depth, WriteItem write_item)
+void write_container(std::string& out, const Range& items, char open, char close, Style style, int depth,
+                     WriteItem write_item)
 {
     out += open;
     bool first = true;
@@ -113,7 +129,8 @@ void write_value(std::string& out, const Json& v, Style style, int depth)
             write_value(out, member.value(), style, depth + 1);
         });
     } else if (v.is_array()) {
-        write_container(out, v, '[', ']', style, depth, [&](const Json& element) { write_value(out, element, style, depth + 1); });
+        write_container(out, v, '[', ']', style, depth,
+                        [&](const Json& element) { write_value(out, element, style, depth + 1); });
     } else if (v.is_string()) {
         out += quote_ascii(v.get_ref<const std::string&>());
     } else if (v.is_discarded()) {

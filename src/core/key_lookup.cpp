@@ -74,7 +74,7 @@ KeyLookupResult lookup_keys(std::shared_ptr<CredentialStore> store, const KeySet
     try {
         std::thread([lookup] { run_lookup(lookup); }).detach();
     } catch (const std::system_error&) {
-        return {file_keys, true};  // no thread to be had: start without the store
+        return {file_keys, true}; // no thread to be had: start without the store
     }
     std::unique_lock lock(lookup->mutex);
     auto deadline = std::chrono::duration<double>(soft_deadline_s);

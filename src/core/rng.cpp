@@ -1,6 +1,8 @@
 #include "core/rng.h"
 
-StdRng::StdRng() : engine_(std::random_device{}()) {}
+StdRng::StdRng() : engine_(std::random_device{}())
+{
+}
 
 double StdRng::uniform(double lo, double hi)
 {

@@ -15,8 +15,7 @@ public:
     // A uniform real in [0, 1).
     virtual double random() = 0;
 
-    template <typename T>
-    const T& choice(const std::vector<T>& items)
+    template <typename T> const T& choice(const std::vector<T>& items)
     {
         return items[static_cast<std::size_t>(randint(0, static_cast<int>(items.size()) - 1))];
     }

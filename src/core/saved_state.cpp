@@ -39,7 +39,9 @@ long long state_int(const Json& st, const char* key, long long fallback)
     if (it == st.end())
         return fallback;
     if (it->is_number_unsigned())
-        return it->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<long long>::max()) ? it->get<long long>() : fallback;
+        return it->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? it->get<long long>()
+            : fallback;
     return it->is_number_integer() ? it->get<long long>() : fallback;
 }
 

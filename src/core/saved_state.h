@@ -12,7 +12,8 @@ nlohmann::ordered_json load_state(const std::filesystem::path& file);
 
 // Sets "sounds", "brain" and "gravity" in st, then writes st to state.json in its one-line form.
 // A failed write is ignored: st keeps its values for the next save. Never throws.
-void save_state(nlohmann::ordered_json& st, bool sounds, bool brain, bool gravity, const std::filesystem::path& file) noexcept;
+void save_state(nlohmann::ordered_json& st, bool sounds, bool brain, bool gravity,
+                const std::filesystem::path& file) noexcept;
 
 // Typed readers: a missing member, or one of another type, gives the fallback.
 bool state_flag(const nlohmann::ordered_json& st, const char* key, bool fallback);

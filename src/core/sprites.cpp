@@ -4,9 +4,8 @@ namespace {
 
 // The legs of the standing crab; WALK2 and IDLE share rows 0 to 8 with WALK1.
 const SpriteGrid BODY_ROWS = {
-    "....o........o....", "....o........o....", "..oooooooooooooo..", "..oloooooooooolo..",
-    "..oooddooooddooo..", "..oooddooooddooo..", "oooooooooooooooooo", "..oooooooooooooo..",
-    "..oooooooooooooo..",
+    "....o........o....", "....o........o....", "..oooooooooooooo..", "..oloooooooooolo..", "..oooddooooddooo..",
+    "..oooddooooddooo..", "oooooooooooooooooo", "..oooooooooooooo..", "..oooooooooooooo..",
 };
 
 SpriteGrid with_legs(const SpriteGrid& top, std::initializer_list<std::string> legs)

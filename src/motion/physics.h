@@ -9,8 +9,8 @@
 inline constexpr double WALK_SPEED = 3;
 inline constexpr double GRAVITY = 1.5;
 inline constexpr double GLIDE_SPEED = 8;
-inline constexpr double BOUNCE_THRESHOLD = 9;   // a landing faster than this bounces
-inline constexpr double HARD_LANDING = 16;      // a thrown pet landing this fast is dazed
+inline constexpr double BOUNCE_THRESHOLD = 9; // a landing faster than this bounces
+inline constexpr double HARD_LANDING = 16;    // a thrown pet landing this fast is dazed
 inline constexpr double PLATFORM_CACHE_AGE = 1.0;
 
 struct Body {

@@ -12,8 +12,8 @@
 // Words that keep a window from being a window top: the pet's own windows, shell overlays and
 // settings windows. Compared against the lower-cased title.
 inline constexpr std::array<std::string_view, 6> EXCLUDE_TITLES = {
-    "pinchlet", "program manager", "windows input experience",
-    "microsoft text input", "nvidia geforce overlay", "settings",
+    "pinchlet", "program manager", "windows input experience", "microsoft text input", "nvidia geforce overlay",
+    "settings",
 };
 
 // Whether a window with this (UTF-8) title is kept out of the window tops.

@@ -11,9 +11,9 @@ inline constexpr std::size_t HTTP_MAX_BODY = 1 << 20;
 
 struct HttpRequest {
     std::string url;
-    std::vector<std::pair<std::string, std::string>> headers;  // name, value
+    std::vector<std::pair<std::string, std::string>> headers; // name, value
     std::string body;
-    double timeout_s = 12.0;  // bounds the whole exchange
+    double timeout_s = 12.0; // bounds the whole exchange
 };
 
 // Either the server's status and body, or why there is none (error non-empty).

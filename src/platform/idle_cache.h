@@ -7,7 +7,7 @@
 // 40 ms, and on some systems a measurement runs a child process.
 class IdleCache {
 public:
-    IdleCache(Desktop& desktop, const Clock& clock) : desktop_(desktop), clock_(clock) {}
+    IdleCache(Desktop& desktop, const Clock& clock) : desktop_(desktop), clock_(clock) { }
 
     // Measures afresh when more than `max_age` seconds have passed since the last measurement
     // (the first call always measures) and returns the last measured value.

@@ -8,8 +8,8 @@
 // never longer than a time-out. Safe to call from any thread.
 
 struct ChildRun {
-    bool finished = false;  // started and ended (with any exit status) before the time-out
-    std::string output;     // its standard output, as raw bytes (at most 16 MiB are kept)
+    bool finished = false; // started and ended (with any exit status) before the time-out
+    std::string output;    // its standard output, as raw bytes (at most 16 MiB are kept)
 };
 
 // Runs `cmd` (program name, looked up on PATH, and its arguments) and waits at most `timeout`

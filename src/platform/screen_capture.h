@@ -7,7 +7,7 @@
 
 // Screenshots for the AI brain's work tips, made by a tool of the system run as a child process.
 
-inline constexpr double CAPTURE_TIMEOUT = 25.0;  // seconds per tool run
+inline constexpr double CAPTURE_TIMEOUT = 25.0; // seconds per tool run
 
 // Where screenshots go: "pinchlet_shot.jpg" in a directory only this user can read. On Linux
 // that is $XDG_RUNTIME_DIR/pinchlet (or <temp dir>/pinchlet-<uid>), created with mode 0700 and

@@ -12,8 +12,7 @@ public:
     void* symbol(const char* name) const;
 
     // Fills `slot` with the function of that name; reports whether it was found.
-    template <typename T>
-    bool bind(T& slot, const char* name) const
+    template <typename T> bool bind(T& slot, const char* name) const
     {
         slot = reinterpret_cast<T>(symbol(name));
         return slot != nullptr;

@@ -40,7 +40,7 @@ private:
 // A beeper that hands every request to a SoundQueue: the form the systems that make sounds use.
 class QueuedBeeper : public Beeper {
 public:
-    explicit QueuedBeeper(SoundQueue::Player play) : queue_(std::move(play)) {}
+    explicit QueuedBeeper(SoundQueue::Player play) : queue_(std::move(play)) { }
     void beep(int freq, int dur) override { queue_.push({freq, dur}); }
 
 private:

@@ -9,7 +9,7 @@
 // A clock that moves only when told to.
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(double start = 1'700'000'000.0) : t_(start) {}
+    explicit FakeClock(double start = 1'700'000'000.0) : t_(start) { }
     double now() const override { return t_; }
     void set(double t) { t_ = t; }
     void advance(double seconds) { t_ += seconds; }
@@ -22,8 +22,8 @@ private:
 // bound, randint the lower bound, random 0.0.
 class ScriptedRng : public Rng {
 public:
-    std::deque<double> reals;  // answers for uniform() and random(), in order
-    std::deque<int> integers;  // answers for randint(), in order
+    std::deque<double> reals; // answers for uniform() and random(), in order
+    std::deque<int> integers; // answers for randint(), in order
 
     double uniform(double lo, double hi) override { return next_real(lo, lo, hi); }
     int randint(int lo, int hi) override

@@ -37,7 +37,10 @@ FakeProvider::~FakeProvider()
     thread_.join();
 }
 
-std::string FakeProvider::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeProvider::url() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void FakeProvider::answer(const std::string& path, FakeReply reply)
 {

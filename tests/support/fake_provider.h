@@ -16,7 +16,7 @@ class Server;
 struct FakeReply {
     int status = 200;
     std::string body;
-    bool stall = false;  // hold the answer back until release() or the end of the server
+    bool stall = false; // hold the answer back until release() or the end of the server
 };
 
 // One request as the server saw it. Header names are kept as sent.

@@ -37,10 +37,10 @@ protected:
     Pinchlet& pet()
     {
         if (!pet_)
-            pet_ = std::make_unique<Pinchlet>(PetServices{
-                clock, rng, desktop, beeper, keys, settings, dir / "state.json", std::make_shared<NoNetwork>(),
-                [] { return std::optional<std::filesystem::path>(); },
-                [this](std::function<void()> work) { workers.push_back(std::move(work)); }, false});
+            pet_ = std::make_unique<Pinchlet>(
+                PetServices{clock, rng, desktop, beeper, keys, settings, dir / "state.json",
+                            std::make_shared<NoNetwork>(), [] { return std::optional<std::filesystem::path>(); },
+                            [this](std::function<void()> work) { workers.push_back(std::move(work)); }, false});
         return *pet_;
     }
 
@@ -67,8 +67,8 @@ protected:
     FakeDesktop desktop;
     RecordingBeeper beeper;
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
-    AiSettings settings{"Sam", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9",
-                        "http://127.0.0.1:9"};
+    AiSettings settings{
+        "Sam", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"};
     TempDir dir;
     std::vector<std::function<void()>> workers;
     std::unique_ptr<Pinchlet> pet_;

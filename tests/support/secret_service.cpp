@@ -45,7 +45,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& overr
 }
 
 // Starts a program; -1 for a descriptor means /dev/null.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int in_fd, int out_fd, int err_fd)
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int in_fd, int out_fd,
+            int err_fd)
 {
     std::vector<char*> args, envp;
     for (const auto& a : argv)
@@ -133,8 +134,7 @@ std::string object_path_in(const std::string& reply)
     return reply.substr(at, reply.find('"', at) - at);
 }
 
-template <typename Check>
-bool wait_until(double time_limit_s, Check check)
+template <typename Check> bool wait_until(double time_limit_s, Check check)
 {
     auto deadline = Clock::now() + std::chrono::duration<double>(time_limit_s);
     while (!check()) {
@@ -154,8 +154,9 @@ PrivateSecretService::PrivateSecretService(bool with_keyring)
     std::filesystem::create_directories(home / ".local" / "share");
     std::filesystem::create_directories(run);
     chmod(run.c_str(), 0700);
-    env_ = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + run.string(), "XDG_DATA_HOME=" + (home / ".local" / "share").string(),
-            "XDG_CONFIG_HOME=" + (home / ".config").string(), "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    env_ = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + run.string(),
+            "XDG_DATA_HOME=" + (home / ".local" / "share").string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+            "XDG_CACHE_HOME=" + (home / ".cache").string()};
     if (!start_bus())
         error_ = "the private session bus did not start";
     else if (with_keyring && !start_keyring())
@@ -172,11 +173,15 @@ PrivateSecretService::~PrivateSecretService()
 bool PrivateSecretService::start_bus()
 {
     // Nothing can be activated on this bus: a service is there only when a test starts it.
-    dir_.write("bus.conf", "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig><type>session</type><listen>unix:dir=" + dir_.path().string() + "</listen>"
-                           "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    dir_.write(
+        "bus.conf",
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:dir="
+            + dir_.path().string()
+            + "</listen>"
+              "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
     int out[2];
     if (pipe(out) != 0)
         return false;
@@ -198,8 +203,8 @@ bool PrivateSecretService::start_keyring()
     if (pipe(in) != 0)
         return false;
     int log = open((dir_ / "keyring.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    keyring_pid_ = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, child_environment(env_), in[0],
-                         -1, log);
+    keyring_pid_ = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
+                         child_environment(env_), in[0], -1, log);
     close(in[0]);
     close(log);
     // The password exactly, with no line break: a trailing newline would be part of it.
@@ -208,7 +213,8 @@ bool PrivateSecretService::start_keyring()
     if (written < 0)
         return false;
     return wait_until(10.0, [&] {
-        std::string owned = dbus_send({"--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner", std::string("string:") + SECRETS});
+        std::string owned = dbus_send({"--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
+                                       std::string("string:") + SECRETS});
         return owned.find("boolean true") != std::string::npos && default_collection_unlocked();
     });
 }
@@ -222,8 +228,8 @@ std::string PrivateSecretService::dbus_send(const std::vector<std::string>& args
 
 bool PrivateSecretService::default_collection_unlocked() const
 {
-    std::string path = object_path_in(
-        dbus_send({std::string("--dest=") + SECRETS, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.ReadAlias", "string:default"}));
+    std::string path = object_path_in(dbus_send({std::string("--dest=") + SECRETS, "/org/freedesktop/secrets",
+                                                 "org.freedesktop.Secret.Service.ReadAlias", "string:default"}));
     if (path.empty() || path == "/")
         return false;
     std::string locked = dbus_send({std::string("--dest=") + SECRETS, path, "org.freedesktop.DBus.Properties.Get",
@@ -233,11 +239,12 @@ bool PrivateSecretService::default_collection_unlocked() const
 
 bool PrivateSecretService::lock_default_collection() const
 {
-    std::string path = object_path_in(
-        dbus_send({std::string("--dest=") + SECRETS, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.ReadAlias", "string:default"}));
+    std::string path = object_path_in(dbus_send({std::string("--dest=") + SECRETS, "/org/freedesktop/secrets",
+                                                 "org.freedesktop.Secret.Service.ReadAlias", "string:default"}));
     if (path.empty() || path == "/")
         return false;
-    dbus_send({std::string("--dest=") + SECRETS, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.Lock", "array:objpath:" + path});
+    dbus_send({std::string("--dest=") + SECRETS, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.Lock",
+               "array:objpath:" + path});
     std::string locked = dbus_send({std::string("--dest=") + SECRETS, path, "org.freedesktop.DBus.Properties.Get",
                                     "string:org.freedesktop.Secret.Collection", "string:Locked"});
     return locked.find("boolean true") != std::string::npos;
@@ -269,7 +276,8 @@ bool PrivateSecretService::start_monitor()
 {
     auto file = dir_ / "monitor.log";
     int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    monitor_pid_ = spawn({"dbus-monitor", "--address", bus_address_, "type='method_call'"}, child_environment(env_), -1, out, -1);
+    monitor_pid_ =
+        spawn({"dbus-monitor", "--address", bus_address_, "type='method_call'"}, child_environment(env_), -1, out, -1);
     close(out);
     // It is listening once it has given up its own name to become a monitor.
     return wait_until(5.0, [&] { return dir_.read("monitor.log").find("NameLost") != std::string::npos; });
@@ -301,7 +309,7 @@ ChildOutput run_in_child(const std::function<std::string()>& body, double time_l
                 break;
             done += static_cast<std::size_t>(n);
         }
-        _exit(0);  // no atexit handlers, no flushing of the parent's buffers, no waiting for threads
+        _exit(0); // no atexit handlers, no flushing of the parent's buffers, no waiting for threads
     }
     close(out[1]);
     ChildOutput result;

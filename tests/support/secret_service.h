@@ -59,8 +59,8 @@ private:
 
 // What a child process made by run_in_child returned.
 struct ChildOutput {
-    bool finished = false;  // false when it had to be killed at the time limit
-    std::string text;       // what the body returned
+    bool finished = false; // false when it had to be killed at the time limit
+    std::string text;      // what the body returned
 };
 
 // Runs body in a forked copy of this process and hands back the text it returns. libsecret keeps

@@ -41,8 +41,7 @@ pid_t spawn(const std::vector<std::string>& cmd, int out_fd)
 }
 
 // Polls `done` every 50 ms for up to 10 s.
-template <typename F>
-bool eventually(F done)
+template <typename F> bool eventually(F done)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
@@ -94,7 +93,8 @@ std::pair<int, int> pointer()
 XTerm::XTerm(const std::string& title, int x, int y, std::vector<std::string> extra, int cols, int rows)
 {
     std::vector<std::string> cmd{"xterm", "-geometry",
-                                 std::to_string(cols) + "x" + std::to_string(rows) + "+" + std::to_string(x) + "+" + std::to_string(y),
+                                 std::to_string(cols) + "x" + std::to_string(rows) + "+" + std::to_string(x) + "+"
+                                     + std::to_string(y),
                                  "-T", title};
     cmd.insert(cmd.end(), extra.begin(), extra.end());
     cmd.insert(cmd.end(), {"-e", "sleep", "600"});

@@ -46,14 +46,14 @@ public:
     const std::string& id() const { return id_; }
 
     FrameExtents extents() const;
-    Rect client() const;  // the client window on the root, from xwininfo
-    Rect frame() const;   // the client grown by the frame extents
+    Rect client() const; // the client window on the root, from xwininfo
+    Rect frame() const;  // the client grown by the frame extents
     bool viewable() const;
 
-    void activate() const;       // gives it the focus and waits for that
-    void minimise() const;       // and waits until it is unmapped
+    void activate() const; // gives it the focus and waits for that
+    void minimise() const; // and waits until it is unmapped
     void move(int x, int y) const;
-    void to_desktop(int n) const;  // and waits until it is unmapped
+    void to_desktop(int n) const; // and waits until it is unmapped
     // Sets a text property to UTF8_STRING bytes as given (they need not be valid UTF-8).
     void set_utf8_property(const std::string& property, const std::string& bytes) const;
 

@@ -7,6 +7,7 @@
 // sound thread; a sound still playing after 4 s is ended.
 std::unique_ptr<Beeper> make_beeper()
 {
-    return std::make_unique<QueuedBeeper>(
-        [](SoundRequest r) { run_child({"afplay", "-v", "0.3", mac_sound_for(r.freq)}, 4.0); });
+    return std::make_unique<QueuedBeeper>([](SoundRequest r) {
+        run_child({"afplay", "-v", "0.3", mac_sound_for(r.freq)}, 4.0);
+    });
 }

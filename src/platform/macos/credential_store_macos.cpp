@@ -18,8 +18,7 @@ struct CfRelease {
             CFRelease(object);
     }
 };
-template <typename T>
-using Cf = std::unique_ptr<std::remove_pointer_t<T>, CfRelease>;
+template <typename T> using Cf = std::unique_ptr<std::remove_pointer_t<T>, CfRelease>;
 
 Cf<CFStringRef> cf_string(const std::string& text)
 {
@@ -61,7 +60,8 @@ public:
     {
         auto service = cf_string(SERVICE);
         auto account = cf_string(entry);
-        Cf<CFDataRef> secret(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(key.data()), static_cast<CFIndex>(key.size())));
+        Cf<CFDataRef> secret(
+            CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(key.data()), static_cast<CFIndex>(key.size())));
         auto query = entry_query(service.get(), account.get());
         Cf<CFMutableDictionaryRef> change(
             CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));

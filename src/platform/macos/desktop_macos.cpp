@@ -12,16 +12,16 @@ namespace {
 // Owners (application names, compared exactly) whose windows are never window tops; the last
 // one is the process name of a development run.
 const std::set<std::string> MAC_SKIP_OWNERS = {
-    "Dock", "Pinchlet", "Spotlight", "Wallpaper", "coreautha", "WindowServer", "WindowManager",
-    "SystemUIServer", "Window Server", "Control Center", "Notification Center", "pinchlet",
+    "Dock",          "Pinchlet",       "Spotlight",     "Wallpaper",      "coreautha",           "WindowServer",
+    "WindowManager", "SystemUIServer", "Window Server", "Control Center", "Notification Center", "pinchlet",
 };
 
-constexpr uint32_t ON_SCREEN_ONLY = 1u << 0;        // kCGWindowListOptionOnScreenOnly
-constexpr uint32_t EXCLUDE_DESKTOP = 1u << 4;       // kCGWindowListExcludeDesktopElements
-constexpr int32_t HID_SYSTEM_STATE = 1;             // kCGEventSourceStateHIDSystemState
-constexpr uint32_t ANY_INPUT = 0xFFFFFFFFu;         // kCGAnyInputEventType
-constexpr long NUMBER_DOUBLE = 13;                  // kCFNumberDoubleType
-constexpr uint32_t UTF8 = 0x08000100;               // kCFStringEncodingUTF8
+constexpr uint32_t ON_SCREEN_ONLY = 1u << 0;  // kCGWindowListOptionOnScreenOnly
+constexpr uint32_t EXCLUDE_DESKTOP = 1u << 4; // kCGWindowListExcludeDesktopElements
+constexpr int32_t HID_SYSTEM_STATE = 1;       // kCGEventSourceStateHIDSystemState
+constexpr uint32_t ANY_INPUT = 0xFFFFFFFFu;   // kCGAnyInputEventType
+constexpr long NUMBER_DOUBLE = 13;            // kCFNumberDoubleType
+constexpr uint32_t UTF8 = 0x08000100;         // kCFStringEncodingUTF8
 
 const char* FRONT_WINDOW_SCRIPT = "tell application \"System Events\"\n"
                                   "set p to first application process whose frontmost is true\n"
@@ -35,14 +35,14 @@ const char* FRONT_WINDOW_SCRIPT = "tell application \"System Events\"\n"
 // Reading one window record of CGWindowListCopyWindowInfo.
 class WindowRecord {
 public:
-    WindowRecord(const Quartz& q, CFTypeRef dict) : q_(q), dict_(dict) {}
+    WindowRecord(const Quartz& q, CFTypeRef dict) : q_(q), dict_(dict) { }
 
     std::optional<double> number(CFTypeRef dict, CFTypeRef key) const
     {
         CFTypeRef value = q_.CFDictionaryGetValue(dict, key);
         double out = 0.0;
-        if (!value || q_.CFGetTypeID(value) != q_.CFNumberGetTypeID() || !q_.CFNumberGetValue(value, NUMBER_DOUBLE, &out)
-            || !std::isfinite(out))
+        if (!value || q_.CFGetTypeID(value) != q_.CFNumberGetTypeID()
+            || !q_.CFNumberGetValue(value, NUMBER_DOUBLE, &out) || !std::isfinite(out))
             return std::nullopt;
         return out;
     }
@@ -71,7 +71,8 @@ private:
     {
         CFTypeRef value = q_.CFDictionaryGetValue(dict_, q_.key_owner);
         char buf[1024];
-        if (!value || q_.CFGetTypeID(value) != q_.CFStringGetTypeID() || !q_.CFStringGetCString(value, buf, sizeof buf, UTF8))
+        if (!value || q_.CFGetTypeID(value) != q_.CFStringGetTypeID()
+            || !q_.CFStringGetCString(value, buf, sizeof buf, UTF8))
             return {};
         return buf;
     }

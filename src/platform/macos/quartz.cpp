@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t UTF8 = 0x08000100;  // kCFStringEncodingUTF8
+constexpr uint32_t UTF8 = 0x08000100; // kCFStringEncodingUTF8
 
 // A framework's exported CFStringRef constant.
 bool bind_key(const SharedLibrary& lib, CFTypeRef& slot, const char* symbol)
@@ -25,16 +25,15 @@ std::optional<Quartz> load()
         return std::nullopt;
     Quartz q;
     bool ok = cg.bind(q.CGWindowListCopyWindowInfo, "CGWindowListCopyWindowInfo")
-              && cg.bind(q.CGEventSourceSecondsSinceLastEventType, "CGEventSourceSecondsSinceLastEventType")
-              && cg.bind(q.CGWarpMouseCursorPosition, "CGWarpMouseCursorPosition")
-              && bind_key(cg, q.key_layer, "kCGWindowLayer") && bind_key(cg, q.key_owner, "kCGWindowOwnerName")
-              && bind_key(cg, q.key_bounds, "kCGWindowBounds") && cf.bind(q.CFArrayGetCount, "CFArrayGetCount")
-              && cf.bind(q.CFArrayGetValueAtIndex, "CFArrayGetValueAtIndex")
-              && cf.bind(q.CFDictionaryGetValue, "CFDictionaryGetValue") && cf.bind(q.CFGetTypeID, "CFGetTypeID")
-              && cf.bind(q.CFNumberGetTypeID, "CFNumberGetTypeID") && cf.bind(q.CFStringGetTypeID, "CFStringGetTypeID")
-              && cf.bind(q.CFDictionaryGetTypeID, "CFDictionaryGetTypeID")
-              && cf.bind(q.CFNumberGetValue, "CFNumberGetValue") && cf.bind(q.CFStringGetCString, "CFStringGetCString")
-              && cf.bind(q.CFRelease, "CFRelease");
+        && cg.bind(q.CGEventSourceSecondsSinceLastEventType, "CGEventSourceSecondsSinceLastEventType")
+        && cg.bind(q.CGWarpMouseCursorPosition, "CGWarpMouseCursorPosition")
+        && bind_key(cg, q.key_layer, "kCGWindowLayer") && bind_key(cg, q.key_owner, "kCGWindowOwnerName")
+        && bind_key(cg, q.key_bounds, "kCGWindowBounds") && cf.bind(q.CFArrayGetCount, "CFArrayGetCount")
+        && cf.bind(q.CFArrayGetValueAtIndex, "CFArrayGetValueAtIndex")
+        && cf.bind(q.CFDictionaryGetValue, "CFDictionaryGetValue") && cf.bind(q.CFGetTypeID, "CFGetTypeID")
+        && cf.bind(q.CFNumberGetTypeID, "CFNumberGetTypeID") && cf.bind(q.CFStringGetTypeID, "CFStringGetTypeID")
+        && cf.bind(q.CFDictionaryGetTypeID, "CFDictionaryGetTypeID") && cf.bind(q.CFNumberGetValue, "CFNumberGetValue")
+        && cf.bind(q.CFStringGetCString, "CFStringGetCString") && cf.bind(q.CFRelease, "CFRelease");
     CFTypeRef (*make_string)(CFTypeRef, const char*, uint32_t) = nullptr;
     if (!ok || !cf.bind(make_string, "CFStringCreateWithCString"))
         return std::nullopt;

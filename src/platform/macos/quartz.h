@@ -9,7 +9,7 @@
 using CFTypeRef = const void*;
 
 struct QuartzPoint {
-    double x = 0.0, y = 0.0;  // CGPoint
+    double x = 0.0, y = 0.0; // CGPoint
 };
 
 struct Quartz {
@@ -17,9 +17,9 @@ struct Quartz {
     CFTypeRef (*CGWindowListCopyWindowInfo)(uint32_t options, uint32_t relative_to) = nullptr;
     double (*CGEventSourceSecondsSinceLastEventType)(int32_t state, uint32_t type) = nullptr;
     int32_t (*CGWarpMouseCursorPosition)(QuartzPoint point) = nullptr;
-    CFTypeRef key_layer = nullptr;   // kCGWindowLayer
-    CFTypeRef key_owner = nullptr;   // kCGWindowOwnerName
-    CFTypeRef key_bounds = nullptr;  // kCGWindowBounds
+    CFTypeRef key_layer = nullptr;  // kCGWindowLayer
+    CFTypeRef key_owner = nullptr;  // kCGWindowOwnerName
+    CFTypeRef key_bounds = nullptr; // kCGWindowBounds
     // CoreFoundation
     long (*CFArrayGetCount)(CFTypeRef array) = nullptr;
     CFTypeRef (*CFArrayGetValueAtIndex)(CFTypeRef array, long index) = nullptr;

@@ -2,9 +2,13 @@
 
 #include <QWidget>
 
-void prepare_toolkit() {}
+void prepare_toolkit()
+{
+}
 
-void init_window_shaping() {}
+void init_window_shaping()
+{
+}
 
 bool shaping_on()
 {
@@ -18,7 +22,9 @@ std::string make_transparent(QWidget* win)
     return "transparent";
 }
 
-void shape_window(QWidget*, const std::vector<ShapeRect>&) {}
+void shape_window(QWidget*, const std::vector<ShapeRect>&)
+{
+}
 
 void move_window(QWidget* win, int x, int y)
 {

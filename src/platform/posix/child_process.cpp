@@ -115,7 +115,8 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
     ChildRun run;
     if (cmd.empty() || cmd[0].empty())
         return run;
-    auto deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(timeout));
+    auto deadline =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(timeout));
     int out = -1;
     pid_t pid = spawn(cmd, out);
     if (pid < 0)
@@ -145,8 +146,7 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
     }
     if (!ended) {
         kill(-pid, SIGKILL);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
         run.output.clear();
         return run;
     }

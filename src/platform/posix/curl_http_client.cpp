@@ -17,7 +17,7 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     size_t n = size * count;
     if (sink->body.size() + n > HTTP_MAX_BODY) {
         sink->too_large = true;
-        return 0;  // makes curl stop with a write error
+        return 0; // makes curl stop with a write error
     }
     sink->body.append(data, n);
     return n;
@@ -55,7 +55,7 @@ HttpReply CurlHttpClient::post(const HttpRequest& request)
     };
     for (const auto& [name, value] : request.headers)
         add_header(name + ": " + value);
-    add_header("Expect:");  // send the body at once, without waiting for "100 Continue"
+    add_header("Expect:"); // send the body at once, without waiting for "100 Continue"
 
     Sink sink;
     char error_text[CURL_ERROR_SIZE] = {};
@@ -91,7 +91,7 @@ HttpReply CurlHttpClient::post(const HttpRequest& request)
     return reply;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<HttpClient> make_http_client()
 {

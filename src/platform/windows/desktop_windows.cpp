@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int MAX_TITLE = 65536;  // longer titles are cut
+constexpr int MAX_TITLE = 65536; // longer titles are cut
 constexpr DWORD DWMWA_CLOAKED_ATTRIBUTE = 14;
 using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 
@@ -75,7 +75,7 @@ private:
                 found->platforms.push_back(*platform);
             return TRUE;
         } catch (...) {
-            return FALSE;  // keep what was collected so far
+            return FALSE; // keep what was collected so far
         }
     }
 
@@ -91,7 +91,8 @@ private:
             return std::nullopt;
         if (cloaked_attribute_) {
             INT32 cloaked = 0;
-            if (SUCCEEDED(cloaked_attribute_(window, DWMWA_CLOAKED_ATTRIBUTE, &cloaked, sizeof cloaked)) && cloaked != 0)
+            if (SUCCEEDED(cloaked_attribute_(window, DWMWA_CLOAKED_ATTRIBUTE, &cloaked, sizeof cloaked))
+                && cloaked != 0)
                 return std::nullopt;
         }
         RECT r;

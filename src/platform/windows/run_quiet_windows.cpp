@@ -49,7 +49,8 @@ struct Reader {
 
 DWORD millis_until(std::chrono::steady_clock::time_point deadline)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     return static_cast<DWORD>(std::clamp<long long>(left, 0, 0x7FFFFFFF));
 }
 
@@ -61,7 +62,7 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
     if (cmd.empty() || cmd[0].empty())
         return run;
     auto deadline = std::chrono::steady_clock::now()
-                    + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
     std::wstring line;
     for (const std::string& arg : cmd)
         line += (line.empty() ? L"" : L" ") + quoted(widen(arg));
@@ -96,9 +97,9 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
 
     PROCESS_INFORMATION process{};
     BOOL started = nul != INVALID_HANDLE_VALUE
-                   && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                     CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                                     &info.StartupInfo, &process);
+        && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                          CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                          &info.StartupInfo, &process);
     DeleteProcThreadAttributeList(attrs);
     CloseHandle(write_end);
     if (nul != INVALID_HANDLE_VALUE)

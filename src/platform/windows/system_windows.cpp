@@ -20,4 +20,6 @@ std::filesystem::path home_dir()
     return {};
 }
 
-void ignore_hangup() {}
+void ignore_hangup()
+{
+}

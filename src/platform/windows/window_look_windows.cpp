@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
-void prepare_toolkit() {}
+void prepare_toolkit()
+{
+}
 
-void init_window_shaping() {}
+void init_window_shaping()
+{
+}
 
 bool shaping_on()
 {
@@ -24,7 +28,9 @@ std::string make_transparent(QWidget* win)
     return "#1d1c1a";
 }
 
-void shape_window(QWidget*, const std::vector<ShapeRect>&) {}
+void shape_window(QWidget*, const std::vector<ShapeRect>&)
+{
+}
 
 void move_window(QWidget* win, int x, int y)
 {

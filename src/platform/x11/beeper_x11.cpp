@@ -5,7 +5,7 @@ namespace {
 // The pet is silent on Linux: no queue, no sound thread.
 class SilentBeeper : public Beeper {
 public:
-    void beep(int, int) override {}
+    void beep(int, int) override { }
 };
 
 } // namespace

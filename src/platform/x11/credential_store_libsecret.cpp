@@ -9,11 +9,19 @@ namespace {
 
 const SecretSchema* api_key_schema()
 {
-    static const SecretSchema schema = {
-        "app.pinchlet.ApiKey",
-        SECRET_SCHEMA_NONE,
-        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"entry", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"app.pinchlet.ApiKey",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"entry", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -30,7 +38,8 @@ public:
     std::string load_api_key(const std::string& entry) override
     {
         GError* error = nullptr;
-        std::unique_ptr<SecretService, Unref> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+        std::unique_ptr<SecretService, Unref> service(
+            secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
         if (!service) {
             g_clear_error(&error);
             return {};
@@ -38,8 +47,8 @@ public:
         GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
         g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(SERVICE));
         g_hash_table_insert(attributes, const_cast<char*>("entry"), const_cast<char*>(entry.c_str()));
-        GList* items = secret_service_search_sync(service.get(), api_key_schema(), attributes, SECRET_SEARCH_LOAD_SECRETS,
-                                                  nullptr, &error);
+        GList* items = secret_service_search_sync(service.get(), api_key_schema(), attributes,
+                                                  SECRET_SEARCH_LOAD_SECRETS, nullptr, &error);
         g_hash_table_unref(attributes);
         g_clear_error(&error);
         std::string key;
@@ -59,8 +68,9 @@ public:
     {
         GError* error = nullptr;
         std::string label = "Pinchlet " + entry;
-        gboolean stored = secret_password_store_sync(api_key_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), key.c_str(),
-                                                     nullptr, &error, "service", SERVICE, "entry", entry.c_str(), nullptr);
+        gboolean stored =
+            secret_password_store_sync(api_key_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), key.c_str(), nullptr,
+                                       &error, "service", SERVICE, "entry", entry.c_str(), nullptr);
         g_clear_error(&error);
         return stored;
     }

@@ -38,7 +38,7 @@ bool make_private(const fs::path& dir)
         return false;
     struct stat info;
     bool ok = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
-              && ((info.st_mode & 0777) == 0700 || fchmod(fd, 0700) == 0);
+        && ((info.st_mode & 0777) == 0700 || fchmod(fd, 0700) == 0);
     close(fd);
     return ok;
 }

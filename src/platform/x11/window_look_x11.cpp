@@ -44,8 +44,8 @@ bool stop_toolkit_move_events(Window id)
     const Xcb& x = xcb();
     if (!qt || !x.change_window_attributes)
         return false;
-    xcb_get_window_attributes_reply_t* attrs
-        = x.get_window_attributes_reply(qt, x.get_window_attributes(qt, static_cast<xcb_window_t>(id)), nullptr);
+    xcb_get_window_attributes_reply_t* attrs =
+        x.get_window_attributes_reply(qt, x.get_window_attributes(qt, static_cast<xcb_window_t>(id)), nullptr);
     if (!attrs)
         return false;
     const std::uint32_t mask = attrs->your_event_mask & ~static_cast<std::uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -137,10 +137,10 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
                           static_cast<unsigned short>(scaled(r.y + r.h) - y0)});
     }
     const bool ok = id != 0 && x_checked([&] {
-        xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(),
-                                      static_cast<int>(xrects.size()), ShapeSet, Unsorted);
-        xlib().Flush(display);
-    });
+                        xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(),
+                                                      static_cast<int>(xrects.size()), ShapeSet, Unsorted);
+                        xlib().Flush(display);
+                    });
     if (!ok)
         shaping = false;
 }

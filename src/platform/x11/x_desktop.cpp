@@ -69,7 +69,7 @@ public:
 private:
     Display* display_;
     Window root_;
-    XScreenSaverInfo* saver_ = nullptr;  // kept for the whole run
+    XScreenSaverInfo* saver_ = nullptr; // kept for the whole run
     ToolDesktop tools_;
 };
 

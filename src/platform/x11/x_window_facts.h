@@ -14,9 +14,9 @@ struct XWindowFacts {
     bool viewable = false;     // mapped, and so are all its ancestors
     std::string title;         // UTF-8; empty when it has none
     int x = 0, y = 0;          // the client window's origin on the root window
-    int width = 0, height = 0;  // inside its border
+    int width = 0, height = 0; // inside its border
     int border = 0;
-    std::array<unsigned long, 4> extents{};  // _NET_FRAME_EXTENTS: left, right, top, bottom
+    std::array<unsigned long, 4> extents{}; // _NET_FRAME_EXTENTS: left, right, top, bottom
     bool operator==(const XWindowFacts&) const = default;
 };
 

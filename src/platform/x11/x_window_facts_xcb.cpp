@@ -15,8 +15,7 @@ namespace {
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // A request's reply, or nothing when it failed (the window has gone). The error comes with the
 // reply and ends here; Xlib's error handler never sees it.
@@ -49,7 +48,7 @@ std::vector<std::uint32_t> values_of(const xcb_get_property_reply_t* reply, xcb_
 
 class Pipeline {
 public:
-    Pipeline(xcb_connection_t* c, Window root) : c_(c), root_(static_cast<xcb_window_t>(root)) {}
+    Pipeline(xcb_connection_t* c, Window root) : c_(c), root_(static_cast<xcb_window_t>(root)) { }
 
     std::vector<std::uint32_t> client_list()
     {

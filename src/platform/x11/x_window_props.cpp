@@ -26,8 +26,8 @@ struct RawProperty {
     bool read(Window window, Atom property, Atom wanted_type, long max_longs)
     {
         unsigned long after = 0;
-        int status = xlib().GetWindowProperty(x_display(), window, property, 0, max_longs, False, wanted_type,
-                                              &type, &format, &count, &after, &data);
+        int status = xlib().GetWindowProperty(x_display(), window, property, 0, max_longs, False, wanted_type, &type,
+                                              &format, &count, &after, &data);
         return status == Success && data != nullptr && type != 0;
     }
 };
@@ -65,7 +65,7 @@ Atom x_atom(const char* name)
         return it->second;
     Atom atom = xlib().InternAtom(x_display(), name, False);
     if (atom == 0)
-        interned.erase(it);  // asked again next time
+        interned.erase(it); // asked again next time
     else
         it->second = atom;
     return atom;

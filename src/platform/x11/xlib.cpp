@@ -38,8 +38,8 @@ Xlib load()
     x11_xcb.bind(x.GetXCBConnection, "XGetXCBConnection");
     // A partly loaded libX11 is treated as missing.
     if (!x.OpenDisplay || !x.CloseDisplay || !x.Flush || !x.Sync || !x.DefaultRootWindow || !x.InternAtom
-        || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates
-        || !x.SetErrorHandler || !x.WarpPointer || !x.MoveWindow || !x.ChangeProperty || !x.GetWMName || !x.Utf8TextPropertyToTextList
+        || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates || !x.SetErrorHandler
+        || !x.WarpPointer || !x.MoveWindow || !x.ChangeProperty || !x.GetWMName || !x.Utf8TextPropertyToTextList
         || !x.FreeStringList)
         x = Xlib{};
     if (!x.ShapeQueryExtension || !x.ShapeCombineRectangles)

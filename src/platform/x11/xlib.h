@@ -57,16 +57,14 @@ std::recursive_mutex& x_mutex();
 
 // Runs calls on the connection with X errors caught instead of ending the program; returns
 // whether no X error happened (the calls are synced first).
-template <typename F>
-bool x_checked(F&& calls);
+template <typename F> bool x_checked(F&& calls);
 
 namespace xlib_detail {
 void begin_trap();
 bool end_trap(Display* display);
-}
+} // namespace xlib_detail
 
-template <typename F>
-bool x_checked(F&& calls)
+template <typename F> bool x_checked(F&& calls)
 {
     xlib_detail::begin_trap();
     calls();

@@ -3,7 +3,7 @@
 
 using namespace std::chrono_literals;
 
-class KeyringTest : public xdesk::XDesktopTest {};
+class KeyringTest : public xdesk::XDesktopTest { };
 
 // A Secret Service that never answers must not keep the pet from appearing.
 TEST_F(KeyringTest, FrozenSecretServiceDoesNotHoldUpTheStart)

@@ -36,7 +36,8 @@ void PetProcess::start(const std::string& dbus_address)
 {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0
+            && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
             env_strings.emplace_back(*e);
     env_strings.push_back("DBUS_SESSION_BUS_ADDRESS=" + dbus_address);
     std::vector<char*> envp;

@@ -21,7 +21,7 @@ std::bitset<72 * 56> covered(const std::vector<xdesk::Rect>& rects)
 }
 } // namespace
 
-class StartTest : public xdesk::XDesktopTest {};
+class StartTest : public xdesk::XDesktopTest { };
 
 TEST_F(StartTest, ShapedCrabAtTheBottomCentre)
 {

@@ -23,9 +23,9 @@ protected:
     // A brain whose workers run on the calling thread, so that a call has finished on return.
     Brain make_brain(WorkerFn start_worker = [](std::function<void()> work) { work(); })
     {
-        return Brain(clock, rng, desktop, queue, keys, settings, http_ptr, happiness,
-                     [this] { return shot; }, [this](const std::string& text) { bubbles.push_back(text); },
-                     std::move(start_worker));
+        return Brain(
+            clock, rng, desktop, queue, keys, settings, http_ptr, happiness, [this] { return shot; },
+            [this](const std::string& text) { bubbles.push_back(text); }, std::move(start_worker));
     }
 
     nlohmann::json sent_body(std::size_t i = 0) const
@@ -36,8 +36,7 @@ protected:
 
     std::string expected_brain_prompt(const std::string& extra) const
     {
-        return brain_prompt("main.cpp - Editor", 64, extra, "Sam",
-                            prompt_time(static_cast<std::time_t>(clock.now())));
+        return brain_prompt("main.cpp - Editor", 64, extra, "Sam", prompt_time(static_cast<std::time_t>(clock.now())));
     }
 
     FakeClock clock;
@@ -63,7 +62,7 @@ TEST_F(BrainRequests, BrainNowSendsTheBrainPromptWithItsExtra)
 
 TEST_F(BrainRequests, RoastFailingPostsTheRoastFallback)
 {
-    make_brain().roast_now();  // the unscripted path answers 404
+    make_brain().roast_now(); // the unscripted path answers 404
 
     EXPECT_EQ(sent_body()["messages"][0]["content"][0]["text"],
               expected_brain_prompt(with_name(ROAST_INSTRUCTION, "Sam")));
@@ -89,7 +88,7 @@ TEST_F(BrainRequests, HelpWithoutAScreenshotAsksForAWorkTip)
 {
     for (bool quiet : {true, false}) {
         SCOPED_TRACE(quiet ? "quiet" : "from the menu");
-        FakeProvider failing;  // answers 404
+        FakeProvider failing; // answers 404
         settings.mistral_url = failing.url();
         bubbles.clear();
         make_brain().help_now(quiet);
@@ -113,7 +112,7 @@ TEST_F(BrainRequests, HelpWithoutAScreenshotAsksForAWorkTip)
 
 TEST_F(BrainRequests, GuiThreadNeverWaitsForTheProvider)
 {
-    provider.answer(MISTRAL_PATH, {200, chat_reply("finally"), true});  // held until released
+    provider.answer(MISTRAL_PATH, {200, chat_reply("finally"), true}); // held until released
     Brain brain = make_brain(start_detached);
 
     auto start = std::chrono::steady_clock::now();
@@ -132,4 +131,4 @@ TEST_F(BrainRequests, GuiThreadNeverWaitsForTheProvider)
     EXPECT_EQ(posted(), std::vector<std::string>{"finally"});
 }
 
-}  // namespace
+} // namespace

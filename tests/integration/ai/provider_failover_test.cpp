@@ -11,9 +11,12 @@ const std::string FALLBACK = "fallback line";
 const std::string* path_of(Provider p)
 {
     switch (p) {
-    case Provider::openrouter: return &OPENROUTER_PATH;
-    case Provider::gemini: return &GEMINI_PATH;
-    case Provider::mistral: break;
+    case Provider::openrouter:
+        return &OPENROUTER_PATH;
+    case Provider::gemini:
+        return &GEMINI_PATH;
+    case Provider::mistral:
+        break;
     }
     return &MISTRAL_PATH;
 }
@@ -40,7 +43,7 @@ TEST_F(AiFixture, ErrorStatusMovesOnToTheNextProviderAndIsLoggedOnce)
 }
 
 // Replies with nothing to show: the next provider is asked and nothing is logged.
-class EmptyReply : public AiFixture, public ::testing::WithParamInterface<std::string> {};
+class EmptyReply : public AiFixture, public ::testing::WithParamInterface<std::string> { };
 
 TEST_P(EmptyReply, MovesOnSilently)
 {
@@ -65,7 +68,7 @@ struct Failure {
     FakeReply reply;
 };
 
-class ProviderFailure : public AiFixture, public ::testing::WithParamInterface<Failure> {};
+class ProviderFailure : public AiFixture, public ::testing::WithParamInterface<Failure> { };
 
 TEST_P(ProviderFailure, IsLoggedUnderItsProviderAndTheNextOneIsAsked)
 {
@@ -99,9 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"OpenRouterContentNull", Provider::openrouter, {200, R"({"choices":[{"message":{"content":null}}]})"}},
         Failure{"OpenRouterNoChoices", Provider::openrouter, {200, R"({"choices":[]})"}},
         Failure{"OpenRouterNotJson", Provider::openrouter, {200, "<html>sk-or-SECRET-111 is wrong</html>"}},
-        Failure{"OpenRouterNotUtf8", Provider::openrouter, {200, R"({"choices":[{"message":{"content":"caf)" "\xe9" R"("}}]})"}},
+        Failure{"OpenRouterNotUtf8",
+                Provider::openrouter,
+                {200,
+                 R"({"choices":[{"message":{"content":"caf)"
+                 "\xe9"
+                 R"("}}]})"}},
         Failure{"OpenRouterBodyOverOneMiB", Provider::openrouter, {200, chat_reply(BIG_TEXT)}},
-        Failure{"GeminiKeyEchoedInError", Provider::gemini,
+        Failure{"GeminiKeyEchoedInError",
+                Provider::gemini,
                 {400, R"({"error":{"message":"API key AIza-SECRET-222 not valid"}})"}},
         Failure{"MistralUnauthorized", Provider::mistral, {401, R"({"detail":"bad key mis-SECRET-333"})"}},
         Failure{"MistralRedirect", Provider::mistral, {302, ""}}),
@@ -125,7 +134,7 @@ TEST_F(AiFixture, ProviderThatNeverAnswersTimesOutAndTheNextIsAsked)
 
 TEST_F(AiFixture, UnreachableProviderIsALoggedFailure)
 {
-    settings.openrouter_url = "http://127.0.0.1:1";  // nothing listens there
+    settings.openrouter_url = "http://127.0.0.1:1"; // nothing listens there
     keys->set_all({"sk-or-SECRET-111", "", "mis-SECRET-333"});
     provider.answer(MISTRAL_PATH, good(Provider::mistral, "from Mistral"));
 
@@ -154,7 +163,8 @@ TEST_F(AiFixture, NoKeyAtAllAsksNobody)
     EXPECT_EQ(posted(), std::vector<std::string>{});
     ask("p", std::nullopt, 100, FALLBACK);
     EXPECT_EQ(posted(), std::vector<std::string>{NO_KEY_LINE});
-    EXPECT_EQ(NO_KEY_LINE, std::string("I have no AI brain yet — add a Gemini, OpenRouter or Mistral key in config.json!"));
+    EXPECT_EQ(NO_KEY_LINE,
+              std::string("I have no AI brain yet — add a Gemini, OpenRouter or Mistral key in config.json!"));
     EXPECT_TRUE(provider.requests().empty());
     EXPECT_EQ(log_text(), "");
 }
@@ -173,4 +183,4 @@ TEST_F(AiFixture, AllProvidersFailingPostsTheFallbackOrNothing)
     EXPECT_EQ(log_tags(), twice);
 }
 
-}  // namespace
+} // namespace

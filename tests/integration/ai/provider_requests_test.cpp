@@ -16,8 +16,8 @@ std::string openrouter_body(bool image, int max_tokens)
     std::string parts = R"({"type":"text","text":)" + PROMPT_JSON + "}";
     if (image)
         parts += R"(,{"type":"image_url","image_url":{"url":"data:image/jpeg;base64,)" + JPEG_B64 + R"("}})";
-    return R"({"model":"or/model:free","messages":[{"role":"user","content":[)" + parts
-        + R"(]}],"max_tokens":)" + std::to_string(max_tokens) + R"(,"temperature":1.1})";
+    return R"({"model":"or/model:free","messages":[{"role":"user","content":[)" + parts + R"(]}],"max_tokens":)"
+        + std::to_string(max_tokens) + R"(,"temperature":1.1})";
 }
 
 std::string gemini_body(bool image, int max_tokens)
@@ -34,8 +34,8 @@ std::string mistral_body(bool image, int max_tokens)
     std::string parts = R"({"type":"text","text":)" + PROMPT_JSON + "}";
     if (image)
         parts += R"(,{"type":"image_url","image_url":"data:image/jpeg;base64,)" + JPEG_B64 + R"("})";
-    return R"({"model":"mistral-small-latest","messages":[{"role":"user","content":[)" + parts
-        + R"(]}],"max_tokens":)" + std::to_string(max_tokens) + R"(,"temperature":0.9})";
+    return R"({"model":"mistral-small-latest","messages":[{"role":"user","content":[)" + parts + R"(]}],"max_tokens":)"
+        + std::to_string(max_tokens) + R"(,"temperature":0.9})";
 }
 
 // The headers the program chose, without those the HTTP library adds to every request.
@@ -55,7 +55,7 @@ struct ImageCase {
     int max_tokens;
 };
 
-class ProviderRequests : public AiFixture, public ::testing::WithParamInterface<ImageCase> {};
+class ProviderRequests : public AiFixture, public ::testing::WithParamInterface<ImageCase> { };
 
 TEST_P(ProviderRequests, EachProviderGetsItsPathHeadersAndBody)
 {
@@ -77,23 +77,23 @@ TEST_P(ProviderRequests, EachProviderGetsItsPathHeadersAndBody)
     auto requests = provider.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path, OPENROUTER_PATH);
-    EXPECT_EQ(chosen_headers(requests[0]), (std::map<std::string, std::string>{
-                                               {"Content-Type", "application/json"},
-                                               {"Authorization", "Bearer sk-or-SECRET-111"},
-                                               {"HTTP-Referer", "https://pinchlet.example"},
-                                               {"X-Title", "Pinchlet"}}));
+    EXPECT_EQ(chosen_headers(requests[0]),
+              (std::map<std::string, std::string>{{"Content-Type", "application/json"},
+                                                  {"Authorization", "Bearer sk-or-SECRET-111"},
+                                                  {"HTTP-Referer", "https://pinchlet.example"},
+                                                  {"X-Title", "Pinchlet"}}));
     EXPECT_EQ(requests[0].body, openrouter_body(sent, c.max_tokens));
 
     EXPECT_EQ(requests[1].path, GEMINI_PATH);
-    EXPECT_EQ(chosen_headers(requests[1]), (std::map<std::string, std::string>{
-                                               {"Content-Type", "application/json"},
-                                               {"x-goog-api-key", "AIza-SECRET-222"}}));
+    EXPECT_EQ(chosen_headers(requests[1]),
+              (std::map<std::string, std::string>{{"Content-Type", "application/json"},
+                                                  {"x-goog-api-key", "AIza-SECRET-222"}}));
     EXPECT_EQ(requests[1].body, gemini_body(sent, c.max_tokens));
 
     EXPECT_EQ(requests[2].path, MISTRAL_PATH);
-    EXPECT_EQ(chosen_headers(requests[2]), (std::map<std::string, std::string>{
-                                               {"Content-Type", "application/json"},
-                                               {"Authorization", "Bearer mis-SECRET-333"}}));
+    EXPECT_EQ(chosen_headers(requests[2]),
+              (std::map<std::string, std::string>{{"Content-Type", "application/json"},
+                                                  {"Authorization", "Bearer mis-SECRET-333"}}));
     EXPECT_EQ(requests[2].body, mistral_body(sent, c.max_tokens));
 
     EXPECT_EQ(posted(), std::vector<std::string>{"ok"});
@@ -118,4 +118,4 @@ TEST_F(AiFixture, MalformedUtf8InThePromptIsReplacedNotAFailure)
     EXPECT_EQ(posted(), std::vector<std::string>{"ok"});
 }
 
-}  // namespace
+} // namespace

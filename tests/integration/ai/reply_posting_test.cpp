@@ -17,7 +17,7 @@ std::string repeat(const std::string& piece, int n)
     return out;
 }
 
-class ReplyPosting : public AiFixture, public ::testing::WithParamInterface<Posting> {};
+class ReplyPosting : public AiFixture, public ::testing::WithParamInterface<Posting> { };
 
 TEST_P(ReplyPosting, ReplyIsCleanedAndCut)
 {
@@ -32,18 +32,19 @@ TEST_P(ReplyPosting, ReplyIsCleanedAndCut)
 
 INSTANTIATE_TEST_SUITE_P(
     AiClient, ReplyPosting,
-    ::testing::Values(
-        Posting{"QuotedSentenceBetweenLineBreaks", "\n\"You again? Back to work!\"\n", "You again? Back to work!"},
-        Posting{"SpaceInsideQuotesStays", "\" word \"", " word "},
-        Posting{"ManyQuotesAtBothEnds", "\"\"\"Hi\"\" there\"\"\"", "Hi\"\" there"},
-        Posting{"TypographicQuotesKept", "\u201cNice code\u201d \u00abmerci\u00bb", "\u201cNice code\u201d \u00abmerci\u00bb"},
-        Posting{"LinesJoined", "line one\r\nline two\n\n\tline three ", "line one line two line three"},
-        Posting{"UnicodeWhiteSpace", "a\u00a0b\u2003c\u3000d\u2028e\u0085f\u202fg", "a b c d e f g"},
-        Posting{"NonSpacesKept", "zero\u200bwidth\u2060joiner", "zero\u200bwidth\u2060joiner"},
-        Posting{"TwoHundredFortyKeptWhole", repeat("\u00e9", 240), repeat("\u00e9", 240)},
-        Posting{"TwoHundredFortyOneCut", repeat("\u00e9", 241), repeat("\u00e9", 240)},
-        Posting{"CutCountsCharactersNotBytes", repeat("\U0001F980", 250), repeat("\U0001F980", 240)},
-        Posting{"CutAfterCleaning", "\"" + repeat("ab ", 100) + "\"", repeat("ab ", 80)}),
+    ::testing::Values(Posting{"QuotedSentenceBetweenLineBreaks", "\n\"You again? Back to work!\"\n",
+                              "You again? Back to work!"},
+                      Posting{"SpaceInsideQuotesStays", "\" word \"", " word "},
+                      Posting{"ManyQuotesAtBothEnds", "\"\"\"Hi\"\" there\"\"\"", "Hi\"\" there"},
+                      Posting{"TypographicQuotesKept", "\u201cNice code\u201d \u00abmerci\u00bb",
+                              "\u201cNice code\u201d \u00abmerci\u00bb"},
+                      Posting{"LinesJoined", "line one\r\nline two\n\n\tline three ", "line one line two line three"},
+                      Posting{"UnicodeWhiteSpace", "a\u00a0b\u2003c\u3000d\u2028e\u0085f\u202fg", "a b c d e f g"},
+                      Posting{"NonSpacesKept", "zero\u200bwidth\u2060joiner", "zero\u200bwidth\u2060joiner"},
+                      Posting{"TwoHundredFortyKeptWhole", repeat("\u00e9", 240), repeat("\u00e9", 240)},
+                      Posting{"TwoHundredFortyOneCut", repeat("\u00e9", 241), repeat("\u00e9", 240)},
+                      Posting{"CutCountsCharactersNotBytes", repeat("\U0001F980", 250), repeat("\U0001F980", 240)},
+                      Posting{"CutAfterCleaning", "\"" + repeat("ab ", 100) + "\"", repeat("ab ", 80)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

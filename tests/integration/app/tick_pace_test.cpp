@@ -35,9 +35,8 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     RecordingBeeper beeper;
     TempDir dir;
     AiSettings settings{"Sam", "m", "m", url, url, url, url, 10.0};
-    Pinchlet pet(PetServices{clock, rng, desktop, beeper, keys, settings, dir / "state.json",
-                             make_http_client(), [] { return std::optional<std::filesystem::path>(); },
-                             start_detached});
+    Pinchlet pet(PetServices{clock, rng, desktop, beeper, keys, settings, dir / "state.json", make_http_client(),
+                             [] { return std::optional<std::filesystem::path>(); }, start_detached});
     // Watch the tick counter from the same thread: any wait on the GUI thread shows as a gap.
     QElapsedTimer watch;
     watch.start();

@@ -11,8 +11,7 @@ namespace ownwin {
 
 namespace {
 
-template <typename F>
-bool eventually(F done, std::chrono::seconds limit)
+template <typename F> bool eventually(F done, std::chrono::seconds limit)
 {
     for (auto end = std::chrono::steady_clock::now() + limit; !done();) {
         if (std::chrono::steady_clock::now() > end)
@@ -57,8 +56,8 @@ Window OwnWindows::open(const WindowSpec& spec)
     static const char* const property[] = {"_NET_WM_NAME", "WM_NAME", "WM_NAME"};
     static const char* const type[] = {"UTF8_STRING", "STRING", "COMPOUND_TEXT"};
     auto in = static_cast<int>(spec.title_in);
-    XChangeProperty(display_, w, XInternAtom(display_, property[in], False), XInternAtom(display_, type[in], False),
-                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(spec.title.data()),
+    XChangeProperty(display_, w, XInternAtom(display_, property[in], False), XInternAtom(display_, type[in], False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(spec.title.data()),
                     static_cast<int>(spec.title.size()));
     XMapWindow(display_, w);
     opened_.push_back(w);
@@ -82,10 +81,12 @@ void OwnWindows::iconify(Window window)
 {
     XIconifyWindow(display_, window, DefaultScreen(display_));
     XSync(display_, False);
-    eventually([&] {
-        XWindowAttributes a;
-        return XGetWindowAttributes(display_, window, &a) && a.map_state != IsViewable;
-    }, std::chrono::seconds(10));
+    eventually(
+        [&] {
+            XWindowAttributes a;
+            return XGetWindowAttributes(display_, window, &a) && a.map_state != IsViewable;
+        },
+        std::chrono::seconds(10));
 }
 
 std::vector<unsigned long> OwnWindows::property(Window window, const char* name, Atom type, long max)
@@ -111,9 +112,8 @@ std::vector<Window> OwnWindows::client_list()
 
 void OwnWindows::set_client_list(const std::vector<Window>& windows)
 {
-    XChangeProperty(display_, root_, XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()),
-                    static_cast<int>(windows.size()));
+    XChangeProperty(display_, root_, XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(windows.data()), static_cast<int>(windows.size()));
     XSync(display_, False);
 }
 
@@ -127,21 +127,24 @@ Extents OwnWindows::extents(Window window)
 bool OwnWindows::wait_managed(const std::vector<Window>& windows)
 {
     XSync(display_, False);
-    return eventually([&] {
-        auto listed = client_list();
-        return std::all_of(windows.begin(), windows.end(), [&](Window w) { return contains(listed, w); })
-               && std::all_of(windows.begin(), windows.end(), [&](Window w) {
-                      return property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).size() == 4;
-                  });
-    }, std::chrono::seconds(30));
+    return eventually(
+        [&] {
+            auto listed = client_list();
+            return std::all_of(windows.begin(), windows.end(), [&](Window w) { return contains(listed, w); })
+                && std::all_of(windows.begin(), windows.end(),
+                               [&](Window w) { return property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).size() == 4; });
+        },
+        std::chrono::seconds(30));
 }
 
 bool OwnWindows::wait_only_own()
 {
-    return eventually([&] {
-        auto listed = client_list();
-        return std::all_of(listed.begin(), listed.end(), [&](Window w) { return contains(opened_, w); });
-    }, std::chrono::seconds(10));
+    return eventually(
+        [&] {
+            auto listed = client_list();
+            return std::all_of(listed.begin(), listed.end(), [&](Window w) { return contains(opened_, w); });
+        },
+        std::chrono::seconds(10));
 }
 
 } // namespace ownwin

@@ -33,19 +33,19 @@ Platform frame_top(const WindowSpec& spec, const Extents& e);
 
 class OwnWindows {
 public:
-    OwnWindows();  // on the display named by DISPLAY
+    OwnWindows(); // on the display named by DISPLAY
     ~OwnWindows();
     OwnWindows(const OwnWindows&) = delete;
     OwnWindows& operator=(const OwnWindows&) = delete;
 
     bool ok() const { return display_ != nullptr; }
-    Window open(const WindowSpec& spec);  // creates and maps it; sent with the next sync
-    void close(Window window);            // destroys it, synced
-    Window gone_window();                 // the id of a window that existed and is destroyed
-    void iconify(Window window);          // asks for it and waits until it is no longer viewable
+    Window open(const WindowSpec& spec); // creates and maps it; sent with the next sync
+    void close(Window window);           // destroys it, synced
+    Window gone_window();                // the id of a window that existed and is destroyed
+    void iconify(Window window);         // asks for it and waits until it is no longer viewable
 
     std::vector<Window> client_list();
-    void set_client_list(const std::vector<Window>& windows);  // as if the window manager did
+    void set_client_list(const std::vector<Window>& windows); // as if the window manager did
     Extents extents(Window window);
     // Waits (at most 30 s) until the window manager lists all of them with their frame extents.
     bool wait_managed(const std::vector<Window>& windows);

@@ -51,7 +51,7 @@ TEST(RunQuiet, GivesNothingForMissingProgramsAndUndecodableOutput)
     EXPECT_EQ(run_quiet({"pinchlet-no-such-program"}), "");
     EXPECT_EQ(run_quiet({"/nonexistent/dir/prog"}), "");
     EXPECT_EQ(run_quiet({}), "");
-    EXPECT_EQ(run_quiet({"printf", "caf\\351"}), "");  // Latin-1, not UTF-8
+    EXPECT_EQ(run_quiet({"printf", "caf\\351"}), ""); // Latin-1, not UTF-8
 }
 
 TEST(RunQuiet, KillsAChildThatOutlivesTheTimeoutWithWhatItStarted)
@@ -59,8 +59,8 @@ TEST(RunQuiet, KillsAChildThatOutlivesTheTimeoutWithWhatItStarted)
     TempDir dir;
     auto pids = dir / "pids";
     auto start = std::chrono::steady_clock::now();
-    std::string out = run_quiet({"sh", "-c", "echo $$ > \"$1\"; sleep 30 & echo $! >> \"$1\"; echo partial; wait", "sh", pids.string()},
-                                0.5);
+    std::string out = run_quiet(
+        {"sh", "-c", "echo $$ > \"$1\"; sleep 30 & echo $! >> \"$1\"; echo partial; wait", "sh", pids.string()}, 0.5);
     double took = Seconds(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(out, "");
     EXPECT_GE(took, 0.5);

@@ -85,7 +85,7 @@ TEST_F(ScreenCapture, AFailingToolPassesToTheNextAndATimedOutOneLeavesNothingBeh
     ASSERT_EQ(capture_screen(shot, 0.5), shot);
     EXPECT_EQ(shots.read("pinchlet_shot.jpg"), "scrot");
 
-    fs::remove(tools / "scrot");  // now the last tool standing times out after writing half a file
+    fs::remove(tools / "scrot"); // now the last tool standing times out after writing half a file
     EXPECT_EQ(capture_screen(shot, 0.5), std::nullopt);
     EXPECT_FALSE(fs::exists(shot));
 }
@@ -117,7 +117,7 @@ TEST(ShotPath, LivesInAPrivateDirectoryOfTheUser)
 
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(shot_path(), dir / "pinchlet_shot.jpg");
-    EXPECT_EQ(mode_of(dir), 0700u);  // loosened modes are tightened again
+    EXPECT_EQ(mode_of(dir), 0700u); // loosened modes are tightened again
 }
 
 TEST(ShotPath, RefusesASymlinkPlantedInPlaceOfTheDirectory)
@@ -128,7 +128,7 @@ TEST(ShotPath, RefusesASymlinkPlantedInPlaceOfTheDirectory)
     fs::create_directory_symlink(elsewhere.path(), runtime / "pinchlet");
     EXPECT_EQ(shot_path(), fs::path());
     EXPECT_EQ(capture_screen(shot_path()), std::nullopt);
-    EXPECT_EQ(mode_of(elsewhere.path()), 0755u);  // nothing was changed through the link
+    EXPECT_EQ(mode_of(elsewhere.path()), 0755u); // nothing was changed through the link
 }
 
 TEST(ShotPath, FallsBackToAUserDirectoryInTheTemporaryDirectory)

@@ -30,7 +30,7 @@ TEST(SingleInstance, TheSecondTakerOfThePortIsRefused)
 {
     int port;
     {
-        BoundSocket probe;  // find a free port, then let it go
+        BoundSocket probe; // find a free port, then let it go
         port = probe.port;
     }
     EXPECT_TRUE(acquire_single_instance(port));

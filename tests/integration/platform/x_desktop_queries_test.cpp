@@ -71,7 +71,7 @@ TEST_F(DirectQueries, ExcludedTitlesGiveNone)
 
 TEST_F(DirectQueries, TitlesReadBackInEveryEncoding)
 {
-    XTerm compound("Grüße – 日本", 100, 600);  // xterm writes WM_NAME as COMPOUND_TEXT
+    XTerm compound("Grüße – 日本", 100, 600); // xterm writes WM_NAME as COMPOUND_TEXT
     ASSERT_TRUE(compound.ok());
     compound.activate();
     EXPECT_EQ(desktop->foreground_title(), "Grüße – 日本");
@@ -154,7 +154,7 @@ TEST_P(BothWays, MovesThePointerTruncatingTowardZero)
 {
     desktop->set_cursor_pos(123.9, 456.2);
     EXPECT_EQ(xdesk::pointer(), std::make_pair(123, 456));
-    desktop->set_cursor_pos(std::nan(""), 5);  // ignored
+    desktop->set_cursor_pos(std::nan(""), 5); // ignored
     EXPECT_EQ(xdesk::pointer(), std::make_pair(123, 456));
 }
 

@@ -14,8 +14,8 @@
 
 void PrintTo(const XWindowFacts& f, std::ostream* os)
 {
-    *os << (f.viewable ? "viewable " : "hidden ") << f.x << "," << f.y << " " << f.width << "x" << f.height << " border "
-        << f.border << " extents " << f.extents[0] << "," << f.extents[1] << "," << f.extents[2] << ","
+    *os << (f.viewable ? "viewable " : "hidden ") << f.x << "," << f.y << " " << f.width << "x" << f.height
+        << " border " << f.border << " extents " << f.extents[0] << "," << f.extents[1] << "," << f.extents[2] << ","
         << f.extents[3] << " title " << testing::PrintToString(f.title.substr(0, 60));
 }
 
@@ -64,7 +64,8 @@ std::vector<Case> five_hundred()
 {
     std::vector<Case> cases;
     for (int i = 0; i < 500; ++i) {
-        Case c{Kind::shown, {(i * 37) % 1400, 10 + (i * 53) % 600, 200 + i % 150, 100 + i % 120, "window " + std::to_string(i)}};
+        Case c{Kind::shown,
+               {(i * 37) % 1400, 10 + (i * 53) % 600, 200 + i % 150, 100 + i % 120, "window " + std::to_string(i)}};
         if (i % 10 == 3)
             c.kind = Kind::small, c.spec.width = 60, c.spec.height = 30;
         else if (i % 10 == 5)
@@ -79,8 +80,12 @@ std::vector<Case> five_hundred()
         {14, Kind::shown, TitleIn::net_wm_name, "caf\xC3 \xFF\xFE broken"},
         {16, Kind::excluded, TitleIn::net_wm_name, "\xC0\xAF SeTTings \xFF"},
         {18, Kind::shown, TitleIn::wm_name_string, "Caf\xE9 au lait"},
-        {21, Kind::excluded, TitleIn::wm_name_compound, "\x1b-A\xDC" "bersicht settings"},
-        {22, Kind::shown, TitleIn::wm_name_compound, "Gr\x1b-A\xFC\xDF" "e"},
+        {21, Kind::excluded, TitleIn::wm_name_compound,
+         "\x1b-A\xDC"
+         "bersicht settings"},
+        {22, Kind::shown, TitleIn::wm_name_compound,
+         "Gr\x1b-A\xFC\xDF"
+         "e"},
         {24, Kind::excluded, TitleIn::wm_name_string, "Display Settings"},
     };
     for (const auto& [i, kind, in, title] : titles)
@@ -132,8 +137,9 @@ TEST_F(WindowList, AListedWindowThatHasGoneIsSkipped)
     Window a = own.open(before), b = own.open(after);
     ASSERT_TRUE(own.wait_managed({a, b}));
     own.set_client_list({own.gone_window(), a, own.gone_window(), b, own.gone_window()});
-    EXPECT_EQ(desktop->window_platforms(),
-              (std::vector<Platform>{ownwin::frame_top(before, own.extents(a)), ownwin::frame_top(after, own.extents(b))}));
+    EXPECT_EQ(
+        desktop->window_platforms(),
+        (std::vector<Platform>{ownwin::frame_top(before, own.extents(a)), ownwin::frame_top(after, own.extents(b))}));
 }
 
 // Small windows come and go on another connection all the time; each read still gives exactly
@@ -164,7 +170,8 @@ TEST_F(WindowList, WindowsGoingAwayDuringTheReadLeaveTheOthersIntact)
         }
     });
     int reads = 0, right = 0;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3); std::chrono::steady_clock::now() < end; ++reads)
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3); std::chrono::steady_clock::now() < end;
+         ++reads)
         right += desktop->window_platforms() == expected;
     stop = true;
     churn.join();

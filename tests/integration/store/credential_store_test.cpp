@@ -54,10 +54,12 @@ protected:
     // A child in the service's environment.
     ChildOutput in_session(const std::function<std::string()>& body, double time_limit_s = 20.0)
     {
-        return run_in_child([&] {
-            service.enter();
-            return body();
-        }, time_limit_s);
+        return run_in_child(
+            [&] {
+                service.enter();
+                return body();
+            },
+            time_limit_s);
     }
 
     PrivateSecretService service;
@@ -116,7 +118,10 @@ TEST_F(CredentialStoreTest, LookupInALockedCollectionAsksForNoUnlock)
 // keys, and the store's keys arrive through the callback once it answers.
 TEST_F(CredentialStoreTest, FrozenServiceMissesTheDeadlineAndAnswersLate)
 {
-    ASSERT_EQ(in_session([] { return store_entries({{"openrouter_key", "late-o"}, {"gemini_key", "late-g"}}); }).text, "stored");
+    ASSERT_EQ(in_session([] {
+                  return store_entries({{"openrouter_key", "late-o"}, {"gemini_key", "late-g"}});
+              }).text,
+              "stored");
     service.freeze();
     pid_t keyring = service.keyring_pid();
     auto result = in_session([keyring] {
@@ -125,9 +130,11 @@ TEST_F(CredentialStoreTest, FrozenServiceMissesTheDeadlineAndAnswersLate)
         file.mistral = "file-m";
         auto late = std::make_shared<std::promise<KeySet>>();
         auto start = Clock::now();
-        KeyLookupResult r = lookup_keys(make_credential_store(), file, 2.0, [late](const KeySet& keys) { late->set_value(keys); });
+        KeyLookupResult r =
+            lookup_keys(make_credential_store(), file, 2.0, [late](const KeySet& keys) { late->set_value(keys); });
         std::ostringstream out;
-        out << (r.complete ? "complete " : "incomplete ") << describe(r.keys) << "\nwaited=" << seconds_since(start) << "\n";
+        out << (r.complete ? "complete " : "incomplete ") << describe(r.keys) << "\nwaited=" << seconds_since(start)
+            << "\n";
         kill(keyring, SIGCONT);
         auto answer = late->get_future();
         if (answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
@@ -173,10 +180,10 @@ TEST(CredentialStoreAbsent, LookupReturnsTheConfigKeysAtOnce)
             auto start = Clock::now();
             KeyLookupResult r = lookup_keys(make_credential_store(), file, 2.0);
             std::string direct = make_credential_store()->store_api_key("gemini_key", "x") ? "stored" : "not stored";
-            return std::string(r.complete ? "complete " : "incomplete ") + describe(r.keys) + " " + direct + " seconds=" +
-                   std::to_string(seconds_since(start));
+            return std::string(r.complete ? "complete " : "incomplete ") + describe(r.keys) + " " + direct
+                + " seconds=" + std::to_string(seconds_since(start));
         });
-        EXPECT_TRUE(result.text.starts_with("complete openrouter=;gemini=;mistral=file-m not stored seconds=0.")) << c.what << ": "
-                                                                                                                 << result.text;
+        EXPECT_TRUE(result.text.starts_with("complete openrouter=;gemini=;mistral=file-m not stored seconds=0."))
+            << c.what << ": " << result.text;
     }
 }

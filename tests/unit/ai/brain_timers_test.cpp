@@ -55,8 +55,18 @@ protected:
     std::vector<std::string> bubbles;
     int captures = 0;
     int idle_asked = 0;
-    Brain brain{clock, rng, desktop, queue, std::make_shared<ApiKeys>(), settings, make_http_client(), happiness,
-                [this] { ++captures; return std::optional<std::filesystem::path>(); },
+    Brain brain{clock,
+                rng,
+                desktop,
+                queue,
+                std::make_shared<ApiKeys>(),
+                settings,
+                make_http_client(),
+                happiness,
+                [this] {
+                    ++captures;
+                    return std::optional<std::filesystem::path>();
+                },
                 [this](const std::string& text) { bubbles.push_back(text); },
                 [this](std::function<void()> job) { work.push_back(std::move(job)); }};
 };
@@ -88,7 +98,7 @@ TEST_F(BrainTimers, BrainTimerFiresOnlyStrictlyAfterItsDeadline)
 
 TEST_F(BrainTimers, PassedDeadlineWaitsForTheFirstIdleTick)
 {
-    tick(T0 + 500, true, false);  // busy: nothing fires, nothing moves
+    tick(T0 + 500, true, false); // busy: nothing fires, nothing moves
     EXPECT_TRUE(work.empty());
     EXPECT_EQ(brain.next_brain, T0 + 60);
     EXPECT_EQ(brain.next_help, T0 + 240);
@@ -104,7 +114,7 @@ TEST_F(BrainTimers, PassedDeadlineWaitsForTheFirstIdleTick)
 TEST_F(BrainTimers, HelpTimerWaitsForTheUserToBeBack)
 {
     brain.next_brain = T0 + 10'000;
-    tick(T0 + 241, true, true, 120);  // away: not fired, not moved
+    tick(T0 + 241, true, true, 120); // away: not fired, not moved
     EXPECT_TRUE(work.empty());
     EXPECT_EQ(brain.next_help, T0 + 240);
     EXPECT_EQ(idle_asked, 1);
@@ -113,7 +123,7 @@ TEST_F(BrainTimers, HelpTimerWaitsForTheUserToBeBack)
     tick(T0 + 250, true, true, 119.9);
     EXPECT_EQ(run_work(), std::make_pair(0, 1));
     EXPECT_EQ(brain.next_help, T0 + 250 + 300 + 12);
-    EXPECT_TRUE(bubbles.empty());  // quiet: no announcement
+    EXPECT_TRUE(bubbles.empty()); // quiet: no announcement
 }
 
 TEST_F(BrainTimers, IdleTimeAskedOnlyWhenTheFirstThreeConditionsHold)
@@ -143,7 +153,7 @@ TEST_F(BrainTimers, HelpFromTheMenuIsAnnouncedAndFallsBackToTheNoKeyLine)
 {
     brain.help_now();
     EXPECT_EQ(bubbles, std::vector<std::string>{"Let me look at your screen, Sam... 🔍"});
-    EXPECT_TRUE(posted().empty());  // nothing before the worker has run
+    EXPECT_TRUE(posted().empty()); // nothing before the worker has run
     EXPECT_EQ(run_work(), std::make_pair(0, 1));
     EXPECT_EQ(posted(), std::vector<std::string>{NO_KEY_LINE});
 }
@@ -164,4 +174,4 @@ TEST_F(BrainTimers, RoastWithoutKeysShowsTheNoKeyLineAndTimedRemarksStaySilent)
     EXPECT_EQ(posted(), std::vector<std::string>{NO_KEY_LINE});
 }
 
-}  // namespace
+} // namespace

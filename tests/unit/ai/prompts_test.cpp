@@ -71,7 +71,7 @@ private:
 
 TEST_F(PromptTime, EnglishWeekdayAndTwentyFourHourClock)
 {
-    const std::time_t tuesday = 1704186300;  // 2024-01-02 09:05:00 UTC
+    const std::time_t tuesday = 1704186300; // 2024-01-02 09:05:00 UTC
     struct Case {
         std::time_t t;
         const char* text;
@@ -95,9 +95,10 @@ TEST(Prompts, CopiedErrorInstructionKeepsTheFirst120Characters)
               "He just copied an error message: \"TypeError: x is undefined\". React to that.");
     std::string long_error;
     for (int i = 0; i < 130; ++i)
-        long_error += "\u00e4";  // two bytes each
+        long_error += "\u00e4"; // two bytes each
     std::string kept = long_error.substr(0, 240);
-    EXPECT_EQ(copied_error_instruction(long_error), "He just copied an error message: \"" + kept + "\". React to that.");
+    EXPECT_EQ(copied_error_instruction(long_error),
+              "He just copied an error message: \"" + kept + "\". React to that.");
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@ QColor pixel(Pinchlet& pet, int cell_col, int cell_row)
 }
 } // namespace
 
-class DrawTest : public PetTest {};
+class DrawTest : public PetTest { };
 
 TEST_F(DrawTest, RepaintsOnlyWhenThePictureChanges)
 {

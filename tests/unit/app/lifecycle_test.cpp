@@ -2,7 +2,7 @@
 #include "app/picture_window.h"
 #include "pet_fixture.h"
 
-class LifecycleTest : public PetTest {};
+class LifecycleTest : public PetTest { };
 
 TEST_F(LifecycleTest, TheBrainOptionFollowsTheKeys)
 {

@@ -1,7 +1,7 @@
 #include "app/bubble.h"
 #include "pet_fixture.h"
 
-class SpeechTest : public PetTest {};
+class SpeechTest : public PetTest { };
 
 TEST_F(SpeechTest, BubbleBesideThePetAndWithinTheScreen)
 {

@@ -5,7 +5,7 @@
 #include "core/lines.h"
 #include "pet_fixture.h"
 
-class TickTest : public PetTest {};
+class TickTest : public PetTest { };
 
 TEST_F(TickTest, HappinessDropsOncePerMinuteAndSulkingStarts)
 {
@@ -118,7 +118,8 @@ TEST_F(TickTest, BubbleExpiresAfterItsTime)
     EXPECT_DOUBLE_EQ(p.bubble_until, clock.now() + 7.0);
     p.say("short");
     EXPECT_DOUBLE_EQ(p.bubble_until, clock.now() + 3.0) << "counted from the second say";
-    p.say("🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀");
+    p.say("🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀"
+          "🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀");
     EXPECT_DOUBLE_EQ(p.bubble_until, clock.now() + 3.5) << "characters, not bytes";
     clock.advance(3.5);
     p.tick();

@@ -20,7 +20,8 @@ TEST(ConfigDir, PerSystemAndBuild)
     const path home = "/home/ann";
     const path exe_dir = "/opt/pinchlet/bin";
     const Case cases[] = {
-        {"Windows with APPDATA", true, true, false, "C:/Users/ann/AppData/Roaming", path("C:/Users/ann/AppData/Roaming") / "Pinchlet"},
+        {"Windows with APPDATA", true, true, false, "C:/Users/ann/AppData/Roaming",
+         path("C:/Users/ann/AppData/Roaming") / "Pinchlet"},
         {"Windows without APPDATA", true, true, false, "", home / "Pinchlet"},
         {"macOS", true, false, true, "", home / "Library" / "Application Support" / "Pinchlet"},
         {"macOS ignores APPDATA", true, false, true, "/x", home / "Library" / "Application Support" / "Pinchlet"},

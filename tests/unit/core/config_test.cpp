@@ -26,7 +26,8 @@ TEST(Config, MissingFileGivesDefaults)
 TEST(Config, ReadsEveryKnownMember)
 {
     TempDir dir;
-    auto file = dir.write("config.json", R"({"name": "Ann", "gemini_key": "g", "openrouter_key": "o", "mistral_key": "m",
+    auto file =
+        dir.write("config.json", R"({"name": "Ann", "gemini_key": "g", "openrouter_key": "o", "mistral_key": "m",
         "openrouter_model": "x/y", "mistral_model": "mistral-large", "watch_repos": ["/src/a", "rel/b"],
         "openrouter_url": "http://127.0.0.1:8080/", "site_url": "https://example.test:8443"})");
     Config c = load_config(file);
@@ -46,7 +47,8 @@ TEST(Config, ReadsEveryKnownMember)
 
 TEST(Config, NoWatchedRepositories)
 {
-    for (const char* text : {"{}", R"({"watch_repos": []})", R"({"watch_repos": "/src/a"})", R"({"watch_repos": [1, null, {}]})"})
+    for (const char* text :
+         {"{}", R"({"watch_repos": []})", R"({"watch_repos": "/src/a"})", R"({"watch_repos": [1, null, {}]})"})
         EXPECT_TRUE(config_from(parse_object(text)).git_logs.empty()) << text;
     Config mixed = config_from(parse_object(R"({"watch_repos": [7, "/a", false]})"));
     ASSERT_EQ(mixed.git_logs.size(), 1u);
@@ -82,8 +84,9 @@ TEST(Config, WrongTypesCountAsAbsentAndAreWrittenBackUnchanged)
 
 TEST(Config, HostsThatAreNotPlainHostsFallBack)
 {
-    const char* rejected[] = {"openrouter.ai", "ftp://openrouter.ai", "https://", "https://h/api/v1", "https://h?x=1",
-                              "https://user:pw@h", "https://h#f", "https://h //", "file:///etc/passwd"};
+    const char* rejected[] = {"openrouter.ai",    "ftp://openrouter.ai", "https://",
+                              "https://h/api/v1", "https://h?x=1",       "https://user:pw@h",
+                              "https://h#f",      "https://h //",        "file:///etc/passwd"};
     for (const char* url : rejected)
         EXPECT_EQ(host_setting(Json{{"u", url}}, "u", "https://fallback"), "https://fallback") << url;
     EXPECT_EQ(host_setting(Json{{"u", "http://[::1]:9000"}}, "u", "x"), "http://[::1]:9000");
@@ -106,7 +109,7 @@ TEST(Config, UnknownMembersSurviveARewriteInTheirOrder)
     auto file = dir.write("config.json", R"({"zeta": {"deep": [1, {"x": "\u00e9"}]}, "gemini_key": "hand written",
         "alpha": 1e3, "mid": [true, null]})");
     Config c = load_config(file);
-    c.doc["name"] = "Ann";  // what the first-run setup does
+    c.doc["name"] = "Ann"; // what the first-run setup does
     ASSERT_TRUE(save_config(c.doc, file));
     EXPECT_EQ(dir.read("config.json"), R"({
  "zeta": {
@@ -133,9 +136,10 @@ TEST(Config, SaveReportsAFailedWrite)
     EXPECT_FALSE(save_config(Json::object(), dir / "missing" / "config.json"));
     auto file = dir.write("config.json", R"({"name": "Ann"})");
     std::filesystem::create_directory(dir / "blocked");
-    EXPECT_FALSE(save_config(Json::object(), dir / "blocked"));  // a directory stands where the file goes
+    EXPECT_FALSE(save_config(Json::object(), dir / "blocked")); // a directory stands where the file goes
     EXPECT_EQ(load_config(file).user_name, "Ann");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file is left behind";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+        << "no temporary file is left behind";
 }
 
 TEST(Config, RewriteKeepsTheFilePrivate)

@@ -69,7 +69,7 @@ TEST_F(ErrorLog, UnwritableLogIsIgnored)
 TEST_F(ErrorLog, ConcurrentEntriesStayWhole)
 {
     const int threads = 8, per_thread = 200;
-    const std::string padding(4000, 'p');  // enough to rotate a few times on the way
+    const std::string padding(4000, 'p'); // enough to rotate a few times on the way
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {

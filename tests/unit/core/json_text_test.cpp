@@ -86,7 +86,8 @@ TEST(JsonText, StringEscapes)
 
 TEST(JsonText, NumbersKeepTheirKind)
 {
-    const char* text = R"({"i": 42, "neg": -7, "big": 18446744073709551615, "r": 0.1, "whole": 100.0, "tiny": 1e-07, "huge": 1e+300})";
+    const char* text =
+        R"({"i": 42, "neg": -7, "big": 18446744073709551615, "r": 0.1, "whole": 100.0, "tiny": 1e-07, "huge": 1e+300})";
     EXPECT_EQ(dump_line(parse_object(text)), text);
 }
 

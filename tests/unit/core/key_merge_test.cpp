@@ -22,7 +22,8 @@ TEST(KeyMerge, StoreOverConfig)
             file.*key = c.file;
             KeySet merged = merge_keys(store, file);
             EXPECT_EQ(merged.*key, c.expected) << c.what;
-            int others_set = !merged.openrouter.empty() + !merged.gemini.empty() + !merged.mistral.empty() - !c.expected.empty();
+            int others_set =
+                !merged.openrouter.empty() + !merged.gemini.empty() + !merged.mistral.empty() - !c.expected.empty();
             EXPECT_EQ(others_set, 0) << c.what;
         }
     }

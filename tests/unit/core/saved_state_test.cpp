@@ -15,7 +15,8 @@ TEST(SavedState, LineFormIsByteExact)
     st["commits"] = 26;
     st["update_snooze"] = 1765800000.5;
     save_state(st, true, false, true, dir / "state.json");
-    EXPECT_EQ(dir.read("state.json"), R"({"commits": 26, "update_snooze": 1765800000.5, "sounds": true, "brain": false, "gravity": true})");
+    EXPECT_EQ(dir.read("state.json"),
+              R"({"commits": 26, "update_snooze": 1765800000.5, "sounds": true, "brain": false, "gravity": true})");
 }
 
 TEST(SavedState, UnknownMembersSurviveInTheirOrder)
@@ -24,7 +25,9 @@ TEST(SavedState, UnknownMembersSurviveInTheirOrder)
     auto file = dir.write("state.json", R"({"zz": {"a": [1, "\u00e9"]}, "brain": true, "x": null, "commits": 3})");
     Json st = load_state(file);
     save_state(st, false, false, false, file);
-    EXPECT_EQ(dir.read("state.json"), R"({"zz": {"a": [1, "\u00e9"]}, "brain": false, "x": null, "commits": 3, "sounds": false, "gravity": false})");
+    EXPECT_EQ(
+        dir.read("state.json"),
+        R"({"zz": {"a": [1, "\u00e9"]}, "brain": false, "x": null, "commits": 3, "sounds": false, "gravity": false})");
 }
 
 TEST(SavedState, TypedReadersTreatWrongTypesAsAbsent)
@@ -50,7 +53,8 @@ TEST(SavedState, WrongTypesAreWrittenBackUnchangedExceptTheFlags)
     auto file = dir.write("state.json", R"({"sounds": "yes", "commits": "many", "update_snooze": [1]})");
     Json st = load_state(file);
     save_state(st, true, true, false, file);
-    EXPECT_EQ(dir.read("state.json"), R"({"sounds": true, "commits": "many", "update_snooze": [1], "brain": true, "gravity": false})");
+    EXPECT_EQ(dir.read("state.json"),
+              R"({"sounds": true, "commits": "many", "update_snooze": [1], "brain": true, "gravity": false})");
 }
 
 TEST(SavedState, AFailedWriteIsIgnoredAndKeepsTheValues)

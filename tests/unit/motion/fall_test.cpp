@@ -112,11 +112,10 @@ TEST(Physics, ThrowVelocity)
         double vx, vy;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0.1, 100, 0}, 40, 0},    // 1000 px/s
-        {{0, 0, 0}, {0.1, 200, 0}, 40, 0},    // held at the limit
-        {{0, 0, 0}, {0.2, 25, 0}, 5, 0},      // below the throw threshold
-        {{0, 0, 0}, {0.2, 50, 0}, 10, 0},
-        {{0, 0, 0}, {0.005, 4, -2}, 10, -5},  // 0.005 s counts as 0.016 s
+        {{0, 0, 0}, {0.1, 100, 0}, 40, 0},                                           // 1000 px/s
+        {{0, 0, 0}, {0.1, 200, 0}, 40, 0},                                           // held at the limit
+        {{0, 0, 0}, {0.2, 25, 0}, 5, 0},                                             // below the throw threshold
+        {{0, 0, 0}, {0.2, 50, 0}, 10, 0},       {{0, 0, 0}, {0.005, 4, -2}, 10, -5}, // 0.005 s counts as 0.016 s
         {{0, 0, 0}, {0.1, -300, 300}, -40, 40},
     };
     for (const Case& c : cases) {
@@ -129,9 +128,9 @@ TEST(Physics, ThrowVelocity)
 TEST(Physics, SupportToleranceIsTenPixels)
 {
     const Platform stood{100, 500, 300};
-    EXPECT_TRUE(support_holds(stood, 200, {{100, 500, 309}}));   // moved down 9
-    EXPECT_FALSE(support_holds(stood, 200, {{100, 500, 310}}));  // moved down 10
-    EXPECT_TRUE(support_holds(stood, 90, {{100, 500, 300}}));    // centre 10 px past the end
-    EXPECT_FALSE(support_holds(stood, 89, {{100, 500, 300}}));   // 11 px past
+    EXPECT_TRUE(support_holds(stood, 200, {{100, 500, 309}}));  // moved down 9
+    EXPECT_FALSE(support_holds(stood, 200, {{100, 500, 310}})); // moved down 10
+    EXPECT_TRUE(support_holds(stood, 90, {{100, 500, 300}}));   // centre 10 px past the end
+    EXPECT_FALSE(support_holds(stood, 89, {{100, 500, 300}}));  // 11 px past
     EXPECT_FALSE(support_holds(stood, 200, {}));
 }

@@ -33,10 +33,8 @@ TEST_F(PointerTest, ClicksPleaseThePet)
         bool reconciled;
     };
     const Case cases[] = {
-        {90, false, "idle", 100, false, false},
-        {25, true, "idle", 40, true, false},
-        {30, true, "idle", 45, false, true},
-        {50, false, "sleeping", 65, false, false},
+        {90, false, "idle", 100, false, false},   {25, true, "idle", 40, true, false},
+        {30, true, "idle", 45, false, true},      {50, false, "sleeping", 65, false, false},
         {50, false, "napping", 50, false, false}, // a napping pet ignores clicks
     };
     for (const Case& c : cases) {

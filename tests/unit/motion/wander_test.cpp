@@ -1,6 +1,6 @@
 #include "pet_fixture.h"
 
-class WanderTest : public PetTest {};
+class WanderTest : public PetTest { };
 
 TEST_F(WanderTest, WalkOffTheEndOfAWindowTop)
 {

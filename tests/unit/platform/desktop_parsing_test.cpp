@@ -12,7 +12,7 @@ struct WmctrlCase {
     std::optional<Platform> expected;
 };
 
-class WmctrlLine : public testing::TestWithParam<WmctrlCase> {};
+class WmctrlLine : public testing::TestWithParam<WmctrlCase> { };
 
 TEST_P(WmctrlLine, GivesTheWindowTopOrNothing)
 {
@@ -21,22 +21,21 @@ TEST_P(WmctrlLine, GivesTheWindowTopOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, WmctrlLine,
-    testing::Values(
-        WmctrlCase{"0x01 0 100 200 640 480 host Editor", Platform{108, 732, 200}},
-        WmctrlCase{"0x01  0   100  200   640  480  host   Two  words  title", Platform{108, 732, 200}},
-        WmctrlCase{"0x01 0 100 200 640 480 host", Platform{108, 732, 200}},  // no title
-        WmctrlCase{"0x01 0 100 200 640", std::nullopt},                      // five fields
-        WmctrlCase{"0x01 0 100 200 wide 480 host Editor", std::nullopt},
-        WmctrlCase{"0x01 0 100 2.5 640 480 host Editor", std::nullopt},
-        WmctrlCase{"0x01 -1 -40 200 640 480 host Panel", Platform{-32, 592, 200}},
-        WmctrlCase{"0x01 0 100 200 640 480 host Settings", std::nullopt},
-        WmctrlCase{"0x01 0 100 200 640 480 host my SETTINGS.json - Editor", std::nullopt},
-        WmctrlCase{"0x01 0 100 200 640 480 host pinchlet-pet", std::nullopt},
-        WmctrlCase{"0x01 0 10 5 150 80 host Tiny", Platform{18, 152, 5}},
-        WmctrlCase{"0x01 0 10 5 149 80 host Tiny", std::nullopt},
-        WmctrlCase{"0x01 0 10 5 150 79 host Tiny", std::nullopt},
-        WmctrlCase{"0x01 0 10 4 150 80 host Tiny", std::nullopt},
-        WmctrlCase{"0x01 0 10 5 99999999999999999999 80 host Huge", std::nullopt}));
+    testing::Values(WmctrlCase{"0x01 0 100 200 640 480 host Editor", Platform{108, 732, 200}},
+                    WmctrlCase{"0x01  0   100  200   640  480  host   Two  words  title", Platform{108, 732, 200}},
+                    WmctrlCase{"0x01 0 100 200 640 480 host", Platform{108, 732, 200}}, // no title
+                    WmctrlCase{"0x01 0 100 200 640", std::nullopt},                     // five fields
+                    WmctrlCase{"0x01 0 100 200 wide 480 host Editor", std::nullopt},
+                    WmctrlCase{"0x01 0 100 2.5 640 480 host Editor", std::nullopt},
+                    WmctrlCase{"0x01 -1 -40 200 640 480 host Panel", Platform{-32, 592, 200}},
+                    WmctrlCase{"0x01 0 100 200 640 480 host Settings", std::nullopt},
+                    WmctrlCase{"0x01 0 100 200 640 480 host my SETTINGS.json - Editor", std::nullopt},
+                    WmctrlCase{"0x01 0 100 200 640 480 host pinchlet-pet", std::nullopt},
+                    WmctrlCase{"0x01 0 10 5 150 80 host Tiny", Platform{18, 152, 5}},
+                    WmctrlCase{"0x01 0 10 5 149 80 host Tiny", std::nullopt},
+                    WmctrlCase{"0x01 0 10 5 150 79 host Tiny", std::nullopt},
+                    WmctrlCase{"0x01 0 10 4 150 80 host Tiny", std::nullopt},
+                    WmctrlCase{"0x01 0 10 5 99999999999999999999 80 host Huge", std::nullopt}));
 
 TEST(Wmctrl, KeepsTheOrderOfTheListAndSkipsBadLines)
 {
@@ -85,11 +84,14 @@ TEST(PointerCoordinate, TruncatesTowardZeroAndRefusesNonsense)
 TEST(Utf8, RepairReplacesOnlyIllFormedBytes)
 {
     EXPECT_EQ(repair_utf8("Grüße – 日本 🦀"), "Grüße – 日本 🦀");
-    EXPECT_EQ(repair_utf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(repair_utf8("a\xFF"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(repair_utf8("cut \xE6\x97"), "cut \xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(repair_utf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");        // overlong '/'
-    EXPECT_EQ(repair_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-    EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // past U+10FFFF
+    EXPECT_EQ(repair_utf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                 // overlong '/'
+    EXPECT_EQ(repair_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"); // surrogate
+    EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));                                // past U+10FFFF
     EXPECT_TRUE(is_valid_utf8("\xF4\x8F\xBF\xBF"));
 }
 

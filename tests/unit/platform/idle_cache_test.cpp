@@ -9,7 +9,7 @@ namespace {
 TEST(IdleCache, MeasuresAtMostOncePerSecondAndFirstCallAlways)
 {
     FakeDesktop desktop;
-    FakeClock clock(0.0);  // even at time 0 the first read measures
+    FakeClock clock(0.0); // even at time 0 the first read measures
     IdleCache cache(desktop, clock);
 
     desktop.idle = 7.0;
@@ -19,7 +19,7 @@ TEST(IdleCache, MeasuresAtMostOncePerSecondAndFirstCallAlways)
     desktop.idle = 8.0;
     clock.advance(0.5);
     EXPECT_DOUBLE_EQ(cache.idle_seconds_cached(), 7.0);
-    clock.advance(0.5);  // exactly 1.0 s: still the cached value
+    clock.advance(0.5); // exactly 1.0 s: still the cached value
     EXPECT_DOUBLE_EQ(cache.idle_seconds_cached(), 7.0);
     EXPECT_EQ(desktop.idle_reads, 1);
 

@@ -15,7 +15,7 @@ struct GatedPlayer {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<SoundRequest> started;
-    int allowed = 0;  // how many sounds may finish
+    int allowed = 0; // how many sounds may finish
 
     void play(SoundRequest r)
     {
@@ -43,12 +43,12 @@ TEST(SoundQueue, HoldsEightBehindThePlayingSoundDropsTheRestAndKeepsOrder)
     SoundQueue queue([player](SoundRequest r) { player->play(r); });
 
     ASSERT_TRUE(queue.push({100, 1}));
-    ASSERT_TRUE(player->wait_started(1));  // the worker has taken it: the queue is empty again
+    ASSERT_TRUE(player->wait_started(1)); // the worker has taken it: the queue is empty again
     for (int i = 2; i <= 9; ++i)
         EXPECT_TRUE(queue.push({100 * i, i})) << i;
-    EXPECT_FALSE(queue.push({1000, 10}));  // a ninth waiting request is dropped
+    EXPECT_FALSE(queue.push({1000, 10})); // a ninth waiting request is dropped
 
-    player->allow(1);  // the first ends, the worker takes the second
+    player->allow(1); // the first ends, the worker takes the second
     ASSERT_TRUE(player->wait_started(2));
     EXPECT_TRUE(queue.push({1100, 11}));
     EXPECT_FALSE(queue.push({1200, 12}));
@@ -82,8 +82,8 @@ TEST(SoundQueue, AFailingSoundDoesNotStopTheWorker)
 TEST(MacSound, PitchThresholds)
 {
     const std::pair<int, const char*> table[] = {
-        {0, "Bottle"}, {330, "Bottle"}, {399, "Bottle"}, {400, "Pop"}, {523, "Pop"}, {599, "Pop"},
-        {600, "Tink"}, {799, "Tink"}, {800, "Morse"}, {880, "Morse"}, {950, "Morse"},
+        {0, "Bottle"}, {330, "Bottle"}, {399, "Bottle"}, {400, "Pop"},   {523, "Pop"},   {599, "Pop"},
+        {600, "Tink"}, {799, "Tink"},   {800, "Morse"},  {880, "Morse"}, {950, "Morse"},
     };
     for (auto [freq, name] : table)
         EXPECT_EQ(mac_sound_for(freq), std::string("/System/Library/Sounds/") + name + ".aiff") << freq;
