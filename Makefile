@@ -17,6 +17,7 @@ run: build
 
 test: build
 	@bash scripts/check-format.sh
+	@python3 scripts/check-layers.py src
 	@bash scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build

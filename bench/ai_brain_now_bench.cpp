@@ -12,16 +12,15 @@ struct BrainBench {
     ScriptedRng rng;
     FakeDesktop desktop;
     EventQueue queue;
-    std::atomic<int> happiness{80};
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
     Brain brain{clock,
                 rng,
-                desktop,
-                queue,
+                borrowed<Desktop>(desktop),
+                borrowed(queue),
                 keys,
                 AiSettings{"Sam", "m", "m", "", "", "", "", 12.0},
                 make_http_client(),
-                happiness,
+                [] { return 80; },
                 [] { return std::optional<std::filesystem::path>(); },
                 [](const std::string&) {},
                 [](std::function<void()> work) { benchmark::DoNotOptimize(work); }};

@@ -6,9 +6,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/pinchlet.h"
+#include "core/tick.h"
+#include "pinchlet/pinchlet.h"
 #include "fake_clock.h"
 #include "fake_desktop.h"
+#include "no_network.h"
 
 // Sounds cost nothing here: the micro-benchmarks measure the pet, not a sound queue.
 class NullBeeper : public Beeper {
@@ -26,19 +28,21 @@ struct BenchPet {
     NullBeeper beeper;
     std::filesystem::path state_file =
         std::filesystem::temp_directory_path() / ("pinchlet-bench-" + std::to_string(::getpid()) + "-no-state.json");
-    Pinchlet pet{PetServices{clock, rng, desktop, beeper, std::make_shared<ApiKeys>(),
-                             AiSettings{"Bench", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9",
-                                        "http://127.0.0.1:9", "http://127.0.0.1:9"},
-                             state_file, nullptr, [] { return std::optional<std::filesystem::path>(); },
-                             [](std::function<void()>) {}, false}};
+    Pinchlet root{PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, std::make_shared<ApiKeys>(),
+                              AiSettings{"Bench", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9",
+                                         "http://127.0.0.1:9", "http://127.0.0.1:9"},
+                              state_file, std::make_shared<NoNetwork>(),
+                              [] { return std::optional<std::filesystem::path>(); }, [](std::function<void()>) {},
+                              false}};
+    Pet& pet = root.pet;
 
     // No timer of the tick comes due and happiness never drops, so a benchmark stays in the
     // state it set up.
     BenchPet()
     {
         constexpr double never = 1e18;
-        pet.last_decay = never;
-        pet.next_nag = never;
+        root.mood.last_decay = never;
+        root.nags.next_nag = never;
         pet.next_wander = never;
         pet.state_until = never;
     }
@@ -46,8 +50,8 @@ struct BenchPet {
     // The clock moves by one tick, then the tick runs, as in the program.
     void tick()
     {
-        clock.advance(TICK_MS / 1000.0);
-        pet.tick();
+        clock.advance(TICK_S);
+        root.tick();
     }
 };
 

@@ -25,7 +25,7 @@ BenchPet& rig()
 // draw() alone: the image painted cell by cell and the shape set; the window's paint is queued.
 void BM_DrawChanged(benchmark::State& state)
 {
-    Pinchlet& pet = rig().pet;
+    Pet& pet = rig().pet;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -37,7 +37,7 @@ void BM_DrawChanged(benchmark::State& state)
 // draw() and the event loop's turn that paints the window and flushes it to the screen.
 void BM_DrawChangedAndPaint(benchmark::State& state)
 {
-    Pinchlet& pet = rig().pet;
+    Pet& pet = rig().pet;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -49,7 +49,7 @@ void BM_DrawChangedAndPaint(benchmark::State& state)
 // The same picture again: draw() compares its key and returns.
 void BM_DrawSame(benchmark::State& state)
 {
-    Pinchlet& pet = rig().pet;
+    Pet& pet = rig().pet;
     pet.draw(IDLE);
     for (auto _ : state)
         pet.draw(IDLE);

@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "app/pinchlet.h"
+#include "pinchlet/pinchlet.h"
 #include "app/bubble.h"
 #include "bench_pet.h"
 #include "platform/window_look.h"
@@ -63,22 +63,23 @@ double x_server_cpu_seconds()
 
 // Keeps the pet in the chosen motion: whenever it has arrived, it sets off again across the
 // screen.
-void hold(Pinchlet& pet, const std::string& mode)
+void hold(Pinchlet& root, const std::string& mode)
 {
-    pet.next_nag = pet.last_decay = pet.next_wander = 1e18;
+    Pet& pet = root.pet;
+    root.nags.next_nag = root.mood.last_decay = pet.next_wander = 1e18;
     if (pet.bubble && mode != "talk")
         pet.close_bubble();
     if (mode == "talk" && !pet.bubble)
         pet.say("Walking and talking: this bubble follows me wherever I go! 🦀");
-    if ((mode == "walk" || mode == "talk") && pet.state != "walking") {
+    if ((mode == "walk" || mode == "talk") && pet.state != PetState::walking) {
         pet.support = Support::ground();
         pet.target_x = pet.x < pet.sw / 2 ? pet.sw - SPRITE_W - 10 : 10;
-        pet.state = "walking";
-    } else if (mode == "glide" && pet.state != "gliding") {
+        pet.state = PetState::walking;
+    } else if (mode == "glide" && pet.state != PetState::gliding) {
         const bool left = pet.x > pet.sw / 2;
         pet.glide(left ? 10 : pet.sw - SPRITE_W - 10, left ? 100 : pet.sh - SPRITE_H, [&pet] { pet._landed(); });
     } else if (mode == "idle") {
-        pet.state = "idle"; // ends the greeting's wave
+        pet.state = PetState::idle; // ends the greeting's wave
     }
 }
 
@@ -103,32 +104,31 @@ int main(int argc, char** argv)
     init_window_shaping();
     SystemClock clock;
     StdRng rng;
-    const auto desktop = make_desktop();
     NullBeeper beeper;
     const auto state_file =
         std::filesystem::temp_directory_path() / ("pinchlet-held-" + std::to_string(::getpid()) + ".json");
-    Pinchlet pet(PetServices{clock, rng, *desktop, beeper, std::make_shared<ApiKeys>(),
-                             AiSettings{"Bench", "", "", "", "", "", ""}, state_file, nullptr,
-                             [] { return std::optional<std::filesystem::path>(); }, [](std::function<void()>) {}});
+    Pinchlet root(PetServices{clock, rng, make_desktop(), beeper, std::make_shared<ApiKeys>(),
+                              AiSettings{"Bench", "", "", "", "", "", ""}, state_file, std::make_shared<NoNetwork>(),
+                              [] { return std::optional<std::filesystem::path>(); }, [](std::function<void()>) {}});
 
     QTimer holder;
-    QObject::connect(&holder, &QTimer::timeout, [&] { hold(pet, mode); });
+    QObject::connect(&holder, &QTimer::timeout, [&] { hold(root, mode); });
     holder.start(1000);
 
     long long ticks_before = 0;
     double cpu0 = 0, x0 = 0;
     // A warm-up of two seconds (the greeting, the first shape, fonts), then the measured window.
     QTimer::singleShot(2000, [&] {
-        hold(pet, mode);
+        hold(root, mode);
         cpu0 = own_cpu_seconds();
         x0 = x_server_cpu_seconds();
-        ticks_before = pet.anim_count;
+        ticks_before = root.pet.anim_count;
     });
     QTimer::singleShot(static_cast<int>(2000 + seconds * 1000), [&] {
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
         std::printf("%.2f %.2f %.2f %lld\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
-                    100 * x_alone / alone_seconds, pet.anim_count - ticks_before);
+                    100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before);
         std::filesystem::remove(state_file);
         std::fflush(stdout);
         std::_Exit(0);

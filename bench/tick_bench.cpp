@@ -43,13 +43,13 @@ private:
 };
 
 using SetUp = std::function<void(BenchPet&)>;
-using Rewind = std::function<void(Pinchlet&)>;
+using Rewind = std::function<void(Pet&)>;
 
-void run(benchmark::State& state, const SetUp& set_up, const Rewind& rewind, const char* expected)
+void run(benchmark::State& state, const SetUp& set_up, const Rewind& rewind, PetState expected)
 {
     BenchPet rig;
     rig.desktop.tops = spread_platforms(DESKTOP_WINDOWS);
-    Pinchlet& pet = rig.pet;
+    Pet& pet = rig.pet;
     set_up(rig);
     const long long repaints_before = pet.root->repaints();
     static TickTimes times; // too big for the stack
@@ -62,46 +62,46 @@ void run(benchmark::State& state, const SetUp& set_up, const Rewind& rewind, con
     }
     state.counters["p99_us"] = times.p99_us();
     if (pet.state != expected)
-        state.SkipWithError(("the pet left the state: it is " + pet.state).c_str());
+        state.SkipWithError(("the pet left the state: it is " + std::string(state_name(pet.state))).c_str());
     state.counters["repaints_per_tick"] = benchmark::Counter(
         static_cast<double>(pet.root->repaints() - repaints_before), benchmark::Counter::kAvgIterations);
 }
 
-void as_is(Pinchlet&)
+void as_is(Pet&)
 {
 }
 
-SetUp enter(const char* name)
+SetUp enter(PetState entered)
 {
-    return [name](BenchPet& r) { r.pet.state = name; };
+    return [entered](BenchPet& r) { r.pet.state = entered; };
 }
 
 // A long walk from x = 50 to 700 (the offscreen screen is 800 px wide), started again whenever
 // it ends.
-void keep_walking(Pinchlet& p)
+void keep_walking(Pet& p)
 {
-    if (!p.target_x || p.state != "walking") {
+    if (!p.target_x || p.state != PetState::walking) {
         p.x = 50;
         p.target_x = 700;
-        p.state = "walking";
+        p.state = PetState::walking;
     }
 }
 
 void BM_TickIdle(benchmark::State& s)
 {
-    run(s, enter("idle"), as_is, "idle");
+    run(s, enter(PetState::idle), as_is, PetState::idle);
 }
 void BM_TickWaving(benchmark::State& s)
 {
-    run(s, enter("waving"), as_is, "waving");
+    run(s, enter(PetState::waving), as_is, PetState::waving);
 }
 void BM_TickDazed(benchmark::State& s)
 {
-    run(s, enter("dazed"), as_is, "dazed");
+    run(s, enter(PetState::dazed), as_is, PetState::dazed);
 }
 void BM_TickWalking(benchmark::State& s)
 {
-    run(s, enter("walking"), keep_walking, "walking");
+    run(s, enter(PetState::walking), keep_walking, PetState::walking);
 }
 
 // Walking on a window top: the support check looks through the window tops each tick.
@@ -112,36 +112,36 @@ void BM_TickWalkingOnWindow(benchmark::State& s)
         r.desktop.tops.push_back(wide);
         r.pet.support = Support::on(wide);
         r.pet.y = wide.top - SPRITE_H;
-        r.pet.state = "walking";
+        r.pet.state = PetState::walking;
     };
-    run(s, on_window, keep_walking, "walking");
+    run(s, on_window, keep_walking, PetState::walking);
 }
 
 // Falling from the top of the screen, started again 300 px lower: gravity, the window moving
 // further each tick, and a landing search over the window tops that crosses none of them.
 void BM_TickAir(benchmark::State& s)
 {
-    const auto keep_falling = [](Pinchlet& p) {
-        if (p.y > 300 || p.state != "air") {
+    const auto keep_falling = [](Pet& p) {
+        if (p.y > 300 || p.state != PetState::air) {
             p.fall(2, 0);
             p.x = 400;
             p.y = 0;
         }
     };
-    run(s, enter("air"), keep_falling, "air");
+    run(s, enter(PetState::air), keep_falling, PetState::air);
 }
 
 // Gliding across the screen, started again on arrival.
 void BM_TickGliding(benchmark::State& s)
 {
-    const auto keep_gliding = [](Pinchlet& p) {
-        if (p.state != "gliding") {
+    const auto keep_gliding = [](Pet& p) {
+        if (p.state != PetState::gliding) {
             p.x = 50;
             p.y = 450;
             p.glide(700, 50, nullptr);
         }
     };
-    run(s, enter("idle"), keep_gliding, "gliding");
+    run(s, enter(PetState::idle), keep_gliding, PetState::gliding);
 }
 
 BENCHMARK(BM_TickIdle);

@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "ai/brain.h"
-#include "app/pinchlet.h"
+#include "pinchlet/pinchlet.h"
 #include "build_info.h"
 #include "core/config.h"
 #include "core/config_dir.h"
 #include "core/error_log.h"
-#include "core/key_lookup.h"
+#include "platform/key_lookup.h"
 #include "platform/credential_store.h"
 #include "platform/http_client.h"
 #include "platform/screen_capture.h"
@@ -81,15 +81,15 @@ int main(int argc, char** argv)
 
     SystemClock clock;
     StdRng rng;
-    const auto desktop = make_desktop();
     const auto beeper = make_beeper();
-    Pinchlet pinchlet(PetServices{clock, rng, *desktop, *beeper, keys, ai_settings(config), conf_dir / "state.json",
-                                  make_http_client(), [] { return capture_screen(shot_path()); }, start_detached});
+    Pinchlet pinchlet(PetServices{clock, rng, make_desktop(), *beeper, keys, ai_settings(config),
+                                  conf_dir / "state.json", make_http_client(),
+                                  [] { return capture_screen(shot_path()); }, start_detached});
     live_pet = &pinchlet;
     const int status = app.exec();
     live_pet = nullptr;
-    // AI requests may still be running on their workers and post to the pet's queue: end the
-    // process here, without tearing down what they use. Everything worth keeping is written.
+    // AI requests may still be running on their workers: they own what they use, but the
+    // process ends here without waiting for them. Everything worth keeping is written.
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -68,8 +68,8 @@ std::string ask_one(HttpClient& http, const HttpRequest& request, Provider provi
 
 } // namespace
 
-AiClient::AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, HttpClient& http)
-    : settings_(std::move(settings)), keys_(std::move(keys)), http_(http)
+AiClient::AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, std::shared_ptr<HttpClient> http)
+    : settings_(std::move(settings)), keys_(std::move(keys)), http_(std::move(http))
 {
 }
 
@@ -94,7 +94,7 @@ void AiClient::ask_gemini(const std::string& prompt, EventQueue& out_q,
             HttpRequest request = provider_request(provider, settings_, key, prompt, image_b64, max_tokens);
             std::string text;
             try {
-                text = ask_one(http_, request, provider);
+                text = ask_one(*http_, request, provider);
             } catch (const std::exception& e) {
                 log_err(std::string("ask_gemini[") + provider_name(provider) + "]", redact(e.what(), keys));
                 continue;

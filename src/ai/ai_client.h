@@ -17,10 +17,11 @@ inline constexpr const char* NO_KEY_LINE =
 // The most characters (code points) of a reply that are shown.
 inline constexpr std::size_t REPLY_MAX_CHARS = 240;
 
-// Sends prompts to the AI providers, one after another, and posts the first usable reply.
+// Sends prompts to the AI providers, one after another, and posts the first usable reply. Cheap to
+// copy: a worker takes its own copy, which shares the keys and the transport.
 class AiClient {
 public:
-    AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, HttpClient& http);
+    AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, std::shared_ptr<HttpClient> http);
 
     // Blocks for the whole exchange (up to settings.timeout_s per provider asked), so it runs on a
     // worker thread. Posts at most one "say" message to out_q; logs every provider failure under
@@ -32,5 +33,5 @@ public:
 private:
     AiSettings settings_;
     std::shared_ptr<ApiKeys> keys_;
-    HttpClient& http_;
+    std::shared_ptr<HttpClient> http_;
 };

@@ -5,7 +5,6 @@
 #include "core/rng.h"
 #include "platform/desktop.h"
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,14 +24,18 @@ using WorkerFn = std::function<void(std::function<void()>)>;
 // Runs work on a new detached thread.
 void start_detached(std::function<void()> work);
 
+// The pet's happiness, read on the GUI thread when a request starts.
+using HappinessFn = std::function<int()>;
+
 // The pet's AI voice: the requests started from the GUI thread and the two timers of the tick.
+// A request's worker owns what it uses (the client, the queue, the desktop, copies of the
+// settings and of what it read on the GUI thread), so it may outlive this object.
 class Brain {
 public:
-    // Everything given by reference must outlive the workers this object starts. An empty
-    // start_worker means start_detached.
-    Brain(Clock& clock, Rng& rng, Desktop& desktop, EventQueue& queue, std::shared_ptr<ApiKeys> keys,
-          AiSettings settings, std::shared_ptr<HttpClient> http, const std::atomic<int>& happiness, CaptureFn capture,
-          SayFn say, WorkerFn start_worker = start_detached);
+    // An empty start_worker means start_detached.
+    Brain(Clock& clock, Rng& rng, std::shared_ptr<Desktop> desktop, std::shared_ptr<EventQueue> queue,
+          std::shared_ptr<ApiKeys> keys, AiSettings settings, std::shared_ptr<HttpClient> http, HappinessFn happiness,
+          CaptureFn capture, SayFn say, WorkerFn start_worker = start_detached);
 
     // A witty line about the focused window, with an optional steering instruction and fallback.
     void brain_now(const std::string& extra = "", const std::optional<std::string>& fallback = std::nullopt);
@@ -40,8 +43,6 @@ public:
     void roast_now();
     // A work tip from a screenshot; unless quiet, announced at once and with a fallback line.
     void help_now(bool quiet = false);
-    // The body of help_now, on its worker thread.
-    void _help_worker(bool quiet);
 
     // The AI remark and work-tip timers of one tick. idle_seconds_cached is asked only when the
     // option is on, the work-tip deadline has passed and the pet is idle or walking.
@@ -51,16 +52,13 @@ public:
     double next_help;  // when the next timed work tip is due
 
 private:
-    std::string brain_prompt_now(const std::string& title, const std::string& extra) const;
-
     Clock& clock_;
     Rng& rng_;
-    Desktop& desktop_;
-    EventQueue& queue_;
-    std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<Desktop> desktop_;
+    std::shared_ptr<EventQueue> queue_;
     AiClient ai_;
     std::string name_;
-    const std::atomic<int>& happiness_;
+    HappinessFn happiness_;
     CaptureFn capture_;
     SayFn say_;
     WorkerFn start_worker_;

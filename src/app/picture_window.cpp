@@ -11,8 +11,10 @@ Qt::WindowFlags pet_window_flags()
         | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
 
-PictureWindow::PictureWindow(QWidget* owner, int width, int height)
-    : QWidget(owner, pet_window_flags()), image_(width, height, QImage::Format_ARGB32_Premultiplied)
+PictureWindow::PictureWindow(QWidget* owner, int width, int height, Clicks clicks)
+    : QWidget(owner,
+              pet_window_flags() | (clicks == Clicks::pass_through ? Qt::WindowTransparentForInput : Qt::Widget)),
+      image_(width, height, QImage::Format_ARGB32_Premultiplied)
 {
     setWindowTitle("pinchlet-pet");
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -57,7 +59,7 @@ void PictureWindow::mousePressEvent(QMouseEvent* event)
 void PictureWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if ((event->buttons() & Qt::LeftButton) && dragged)
-        dragged();
+        dragged(event->globalPosition().toPoint());
 }
 
 void PictureWindow::mouseReleaseEvent(QMouseEvent* event)

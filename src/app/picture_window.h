@@ -7,20 +7,26 @@
 
 #include "core/sprites.h"
 
-// A borderless, always-on-top window that shows pixel art and nothing else: its background is
-// made transparent (or shaped away) so that only the coloured cells show.
+// Every window of the pet (the crab, critters, the ball, the Z's, confetti): borderless, always on
+// top, never focused, in no taskbar or pager, titled "pinchlet-pet", showing pixel art and nothing
+// else: its background is made transparent (or shaped away) so that only the coloured cells show.
+// It is moved with the system's cheapest move (move_window).
 class PictureWindow : public QWidget {
 public:
-    PictureWindow(QWidget* owner, int width, int height);
+    // Whether clicks on the window reach it or the window beneath it.
+    enum class Clicks { taken, pass_through };
+
+    PictureWindow(QWidget* owner, int width, int height, Clicks clicks = Clicks::taken);
 
     // Paints rows of cells at `scale` px in the palette's colours, then clips the window to them.
     void show_cells(const SpriteGrid& rows, const Palette& palette, int scale);
     // How often show_cells has painted: a cheap way to see that unchanged pictures are skipped.
     long long repaints() const { return repaints_; }
 
-    // Pointer events of the primary and secondary buttons, in the window's own coordinates.
+    // Pointer events of the primary and secondary buttons: where in the window the button went
+    // down, and where on the screen the pointer is while it drags.
     std::function<void(QPoint local)> pressed;
-    std::function<void()> dragged;
+    std::function<void(QPoint global)> dragged;
     std::function<void(Qt::KeyboardModifiers)> released;
     std::function<void()> menu_requested;
 

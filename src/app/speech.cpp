@@ -1,4 +1,4 @@
-#include "app/pinchlet.h"
+#include "app/pet.h"
 
 #include <QString>
 
@@ -8,19 +8,19 @@
 #include "app/picture_window.h"
 #include "platform/window_look.h"
 
-void Pinchlet::say(const std::string& text)
+void Pet::say(const std::string& text)
 {
     close_bubble();
     const QString qtext = QString::fromStdString(text);
     bubble = new Bubble(root, qtext, Bubble::pet_style());
     const auto characters = qtext.toStdU32String().size();
-    bubble_until = svc.clock.now() + std::max(3.0, 0.07 * static_cast<double>(characters));
+    bubble_until = now() + std::max(3.0, 0.07 * static_cast<double>(characters));
     move_bubble();
     bubble->show();
     beep(660, 25);
 }
 
-void Pinchlet::move_bubble()
+void Pet::move_bubble()
 {
     if (!bubble)
         return;
@@ -33,15 +33,15 @@ void Pinchlet::move_bubble()
     move_window(bubble, std::max(bx, 0), std::max(by, 0));
 }
 
-void Pinchlet::close_bubble()
+void Pet::close_bubble()
 {
     delete bubble;
 }
 
-void Pinchlet::wave(const std::string& text)
+void Pet::wave(const std::string& text)
 {
-    state = "waving";
-    state_until = svc.clock.now() + 2.2;
+    state = PetState::waving;
+    state_until = now() + 2.2;
     if (!text.empty())
         say(text);
 }

@@ -21,3 +21,18 @@ bool EventQueue::empty() const
     std::lock_guard lock(mutex_);
     return messages_.empty();
 }
+
+std::string_view message_kind_name(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::say:
+        return "say";
+    case MessageKind::update:
+        return "update";
+    case MessageKind::update_do:
+        return "update_do";
+    case MessageKind::update_fail:
+        return "update_fail";
+    }
+    return "say";
+}

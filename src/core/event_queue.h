@@ -4,13 +4,24 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
-// A message from a worker thread to the GUI thread: its kind ("say", "update", "update_do",
-// "update_fail") and its payload, a text or, for "update", the version document.
+// What a worker thread asks of the GUI thread.
+enum class MessageKind {
+    say,         // speak the text
+    update,      // a newer version exists: the version document
+    update_do,   // the swap script is ready: its path
+    update_fail, // the self-update gave up: the download page's address
+};
+
+std::string_view message_kind_name(MessageKind kind);
+
+// A message from a worker thread to the GUI thread: its kind and its payload, a text or, for
+// "update", the version document.
 struct Message {
-    std::string kind;
+    MessageKind kind = MessageKind::say;
     std::string text;
     nlohmann::ordered_json doc;
 };
@@ -19,7 +30,7 @@ struct Message {
 class EventQueue {
 public:
     void put(Message message);
-    void say(std::string text) { put({"say", std::move(text), {}}); }
+    void say(std::string text) { put({MessageKind::say, std::move(text), {}}); }
     std::optional<Message> take();
     bool empty() const;
 

@@ -1,190 +1,151 @@
-#include "app/pinchlet.h"
-
-#include "app/bubble.h"
+#include "motion/motion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/sprites.h"
 
-void Pinchlet::set_body(const Body& b)
+void Motion::set_body(const Body& b)
 {
-    x = b.x;
-    y = b.y;
-    vx = b.vx;
-    vy = b.vy;
+    pet_.x = b.x;
+    pet_.y = b.y;
+    pet_.vx = b.vx;
+    pet_.vy = b.vy;
 }
 
-void Pinchlet::fall(double fvx, double fvy)
+void Motion::start_wander()
 {
-    state = "air";
-    support = Support::none();
-    vx = fvx;
-    vy = fvy;
-    thrown = false;
-}
-
-void Pinchlet::glide(double tx, double ty, std::function<void()> then)
-{
-    state = "gliding";
-    glide_target = std::pair{tx, ty};
-    glide_then = std::move(then);
-}
-
-void Pinchlet::_landed()
-{
-    state = "idle";
-    next_wander = svc.clock.now() + svc.rng.uniform(4, 12);
-}
-
-void Pinchlet::_climbed(const Platform& plat)
-{
-    support = Support::on(plat);
-    _landed();
-}
-
-const std::vector<Platform>& Pinchlet::platforms(bool force)
-{
-    const double now = svc.clock.now();
-    if (force || now - plat_checked > PLATFORM_CACHE_AGE) {
-        plat_checked = now;
-        plat_cache = svc.desktop.window_platforms();
-    }
-    return plat_cache;
-}
-
-void Pinchlet::start_wander()
-{
-    const int right_limit = sw - SPRITE_W;
-    if (!opt_gravity) {
-        target_x.reset();
-        const int gx = svc.rng.randint(0, right_limit);
-        const int gy = svc.rng.randint(40, sh - SPRITE_H);
-        glide(gx, gy, [this] { _landed(); });
+    const int right_limit = pet_.sw - SPRITE_W;
+    if (!pet_.opt_gravity) {
+        pet_.target_x.reset();
+        const int gx = pet_.world.rng.randint(0, right_limit);
+        const int gy = pet_.world.rng.randint(40, pet_.sh - SPRITE_H);
+        pet_.glide(gx, gy, [&pet = pet_] { pet._landed(); });
         return;
     }
-    if (support.is_nothing()) {
-        fall();
+    if (pet_.support.is_nothing()) {
+        pet_.fall();
         return;
     }
-    const double r = svc.rng.random();
+    const double r = pet_.world.rng.random();
     if (r < 0.55) {
-        if (support.is_ground()) {
-            target_x = svc.rng.randint(0, std::max(0, right_limit));
+        if (pet_.support.is_ground()) {
+            pet_.target_x = pet_.world.rng.randint(0, std::max(0, right_limit));
         } else {
-            const Platform& p = support.plat;
+            const Platform& p = pet_.support.plat;
             const int lo = std::max(0, std::min(p.left - 40, right_limit));
             const int hi = std::max(lo, std::min(right_limit, p.right + 40));
-            target_x = svc.rng.randint(lo, hi);
+            pet_.target_x = pet_.world.rng.randint(lo, hi);
         }
-        state = "walking";
+        pet_.state = PetState::walking;
     } else if (r < 0.85) {
-        const double sign = svc.rng.random() < 0.5 ? -1.0 : 1.0;
-        const double hop_vx = sign * svc.rng.uniform(3, 8);
-        fall(hop_vx, -svc.rng.uniform(14, 22));
-        beep(880, 30);
+        const double sign = pet_.world.rng.random() < 0.5 ? -1.0 : 1.0;
+        const double hop_vx = sign * pet_.world.rng.uniform(3, 8);
+        pet_.fall(hop_vx, -pet_.world.rng.uniform(14, 22));
+        pet_.beep(880, 30);
     } else {
-        const double cx = x + SPRITE_W / 2.0;
+        const double cx = pet_.x + SPRITE_W / 2.0;
         std::vector<Platform> candidates;
-        for (const Platform& p : platforms(true))
-            if (p.top < y - 20 && p.left - 200 < cx && cx < p.right + 200)
+        for (const Platform& p : pet_.platforms(true))
+            if (p.top < pet_.y - 20 && p.left - 200 < cx && cx < p.right + 200)
                 candidates.push_back(p);
         if (candidates.empty()) {
-            const double climb_vx = svc.rng.uniform(-6, 6);
-            fall(climb_vx, -svc.rng.uniform(14, 20));
+            const double climb_vx = pet_.world.rng.uniform(-6, 6);
+            pet_.fall(climb_vx, -pet_.world.rng.uniform(14, 20));
             return;
         }
-        const Platform chosen = svc.rng.choice(candidates);
+        const Platform chosen = pet_.world.rng.choice(candidates);
         const int lo = std::max(0, std::min(chosen.left, right_limit));
-        const int hi = std::max(lo, std::min(chosen.right, sw) - SPRITE_W);
-        const int tx = svc.rng.randint(lo, hi);
-        glide(tx, chosen.top - SPRITE_H, [this, chosen] { _climbed(chosen); });
+        const int hi = std::max(lo, std::min(chosen.right, pet_.sw) - SPRITE_W);
+        const int tx = pet_.world.rng.randint(lo, hi);
+        pet_.glide(tx, chosen.top - SPRITE_H, [&pet = pet_, chosen] { pet._climbed(chosen); });
     }
 }
 
-void Pinchlet::air_tick()
+void Motion::air_tick()
 {
     Body b = body();
-    const auto hit = air_step(b, platforms(), screen());
+    const auto hit = air_step(b, pet_.platforms(), screen());
     set_body(b);
     if (hit)
         land(*hit);
-    place();
-    move_bubble();
-    draw(frame_flip ? WAVE1 : WALK1);
+    pet_.place();
+    pet_.move_bubble();
+    pet_.draw(pet_.frame_flip ? WAVE1 : WALK1);
 }
 
 // Whatever the pet hit in the air: a thrown pet that hits hard is dazed, a fast landing
 // bounces, a slow one settles.
-void Pinchlet::land(const Hit& hit)
+void Motion::land(const Hit& hit)
 {
-    const bool was_thrown = std::exchange(thrown, false);
+    const bool was_thrown = std::exchange(pet_.thrown, false);
     if (was_thrown && hit.impact >= HARD_LANDING) {
-        support = hit.what;
-        vx = vy = 0;
-        state = "dazed";
-        state_until = svc.clock.now() + 1.8;
-        say("x_x ... the BETRAYAL.");
+        pet_.support = hit.what;
+        pet_.vx = pet_.vy = 0;
+        pet_.state = PetState::dazed;
+        pet_.state_until = pet_.now() + 1.8;
+        pet_.say("x_x ... the BETRAYAL.");
     } else if (hit.impact > BOUNCE_THRESHOLD) {
         Body b = body();
         bounce(b);
         set_body(b);
-        beep(330, 30);
+        pet_.beep(330, 30);
     } else {
-        support = hit.what;
-        vx = vy = 0;
-        _landed();
+        pet_.support = hit.what;
+        pet_.vx = pet_.vy = 0;
+        pet_._landed();
     }
 }
 
-void Pinchlet::walk_tick()
+void Motion::walk_tick()
 {
-    if (!target_x) {
-        _landed();
+    if (!pet_.target_x) {
+        pet_._landed();
         return;
     }
-    const double step = *target_x > x ? WALK_SPEED : -WALK_SPEED;
-    x += step;
-    if (std::abs(*target_x - x) <= WALK_SPEED) {
-        x = *target_x;
-        target_x.reset();
-        _landed();
+    const double step = *pet_.target_x > pet_.x ? WALK_SPEED : -WALK_SPEED;
+    pet_.x += step;
+    if (std::abs(*pet_.target_x - pet_.x) <= WALK_SPEED) {
+        pet_.x = *pet_.target_x;
+        pet_.target_x.reset();
+        pet_._landed();
     }
-    if (anim_count % 8 == 0)
-        beep(950, 8);
-    if (support.is_platform()) {
-        const double cx = x + SPRITE_W / 2.0;
-        if (cx < support.plat.left || cx > support.plat.right)
-            fall(step, 0);
+    if (pet_.anim_count % 8 == 0)
+        pet_.beep(950, 8);
+    if (pet_.support.is_platform()) {
+        const double cx = pet_.x + SPRITE_W / 2.0;
+        if (cx < pet_.support.plat.left || cx > pet_.support.plat.right)
+            pet_.fall(step, 0);
     }
-    place();
-    move_bubble();
-    draw(frame_flip ? WALK1 : WALK2);
+    pet_.place();
+    pet_.move_bubble();
+    pet_.draw(pet_.frame_flip ? WALK1 : WALK2);
 }
 
-void Pinchlet::glide_tick()
+void Motion::glide_tick()
 {
     Body b = body();
-    const auto [tx, ty] = glide_target.value_or(std::pair{x, y});
+    const auto [tx, ty] = pet_.glide_target.value_or(std::pair{pet_.x, pet_.y});
     const bool arrived = glide_step(b, tx, ty);
     set_body(b);
-    place();
+    pet_.place();
     if (arrived) {
-        auto then = std::exchange(glide_then, nullptr);
+        auto then = std::exchange(pet_.glide_then, nullptr);
         if (then)
             then();
         else
-            _landed();
+            pet_._landed();
     } else {
-        move_bubble();
+        pet_.move_bubble();
     }
-    draw(frame_flip ? WALK1 : WALK2);
+    pet_.draw(pet_.frame_flip ? WALK1 : WALK2);
 }
 
-void Pinchlet::check_support()
+void Motion::check_support()
 {
-    if (!is_idle_or_walking(state) || !opt_gravity || !support.is_platform())
+    if (!is_idle_or_walking(pet_.state) || !pet_.opt_gravity || !pet_.support.is_platform())
         return;
-    if (!support_holds(support.plat, x + SPRITE_W / 2.0, platforms()))
-        fall();
+    if (!support_holds(pet_.support.plat, pet_.x + SPRITE_W / 2.0, pet_.platforms()))
+        pet_.fall();
 }

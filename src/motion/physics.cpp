@@ -1,5 +1,7 @@
 #include "motion/physics.h"
 
+#include "core/tick.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,7 +78,7 @@ bool glide_step(Body& b, double tx, double ty)
 Velocity throw_velocity(const Sample& oldest, const Sample& newest)
 {
     const double dt = std::max(0.016, newest.t - oldest.t);
-    const double per_tick = 0.04; // TICK_MS in seconds
+    const double per_tick = TICK_S;
     return {std::clamp((newest.x - oldest.x) / dt * per_tick, -40.0, 40.0),
             std::clamp((newest.y - oldest.y) / dt * per_tick, -40.0, 40.0)};
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "motion/support.h"
+#include "app/support.h"
 
 // The pet's motion as plain arithmetic, px and px per tick; the hub applies the outcomes.
 inline constexpr double WALK_SPEED = 3;
@@ -11,7 +11,6 @@ inline constexpr double GRAVITY = 1.5;
 inline constexpr double GLIDE_SPEED = 8;
 inline constexpr double BOUNCE_THRESHOLD = 9; // a landing faster than this bounces
 inline constexpr double HARD_LANDING = 16;    // a thrown pet landing this fast is dazed
-inline constexpr double PLATFORM_CACHE_AGE = 1.0;
 
 struct Body {
     double x = 0;

@@ -1,63 +1,65 @@
-#include "app/pinchlet.h"
+#include "motion/pointer.h"
 
-#include "app/bubble.h"
-
-#include <QCursor>
+#include <cmath>
 
 #include "core/lines.h"
 #include "platform/system.h"
 
-void Pinchlet::on_press(QPoint local)
+void Pointer::on_press(QPoint local)
 {
     drag_off = local;
     dragged = false;
     drag_trail.clear();
 }
 
-void Pinchlet::on_drag()
+void Pointer::on_drag(QPoint global)
 {
     dragged = true;
-    state = "idle";
-    target_x.reset();
-    const QPoint pointer = QCursor::pos();
+    pet_.state = PetState::idle;
+    pet_.target_x.reset();
     const QPoint off = drag_off.value_or(QPoint());
-    x = pointer.x() - off.x();
-    y = pointer.y() - off.y();
-    drag_trail.push_back({svc.clock.now(), x, y});
+    pet_.x = global.x() - off.x();
+    pet_.y = global.y() - off.y();
+    drag_trail.push_back({pet_.now(), pet_.x, pet_.y});
     if (drag_trail.size() > 6)
         drag_trail.pop_front();
-    place();
-    move_bubble();
+    pet_.place();
+    pet_.move_bubble();
 }
 
-void Pinchlet::on_release(bool control_held)
+void Pointer::on_release(bool control_held)
 {
     if (control_held && IS_MAC)
         return;
     if (!dragged) {
-        if (state == "napping")
-            return;
-        happiness = std::min(100, happiness + 15);
-        if (sulking && happiness >= 45) {
-            sulking = false;
-            last_drawn.reset();
-            wave("Okay... okay. We're good again. 🦀");
-        } else {
-            wave(with_name(svc.rng.choice(CLICK_LINES), svc.ai.user_name));
-        }
+        clicked();
         return;
     }
-    if (drag_trail.size() >= 2 && opt_gravity) {
+    if (drag_trail.size() >= 2 && pet_.opt_gravity) {
         const Velocity v = throw_velocity(drag_trail.front(), drag_trail.back());
         if (std::abs(v.vx) + std::abs(v.vy) > 6) {
-            fall(v.vx, v.vy);
-            thrown = true;
+            pet_.fall(v.vx, v.vy);
+            pet_.thrown = true;
             return;
         }
     }
-    support = y + SPRITE_H >= sh - 2 ? Support::ground() : Support::none();
-    if (support.is_nothing() && opt_gravity)
-        fall();
+    pet_.support = pet_.y + SPRITE_H >= pet_.sh - 2 ? Support::ground() : Support::none();
+    if (pet_.support.is_nothing() && pet_.opt_gravity)
+        pet_.fall();
     else
-        _landed();
+        pet_._landed();
+}
+
+void Pointer::clicked()
+{
+    if (pet_.state == PetState::napping)
+        return;
+    pet_.happiness = std::min(100, pet_.happiness + 15);
+    if (pet_.sulking && pet_.happiness >= 45) {
+        pet_.sulking = false;
+        pet_.last_drawn.reset();
+        pet_.wave("Okay... okay. We're good again. 🦀");
+    } else {
+        pet_.wave(with_name(pet_.world.rng.choice(CLICK_LINES), user_name_));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,3 +38,10 @@ public:
     std::vector<std::pair<int, int>> beeps;
     void beep(int freq, int dur) override { beeps.emplace_back(freq, dur); }
 };
+
+// A shared_ptr that does not own: for handing a test's own object to code that shares ownership,
+// when the test outlives every user of it.
+template <typename T> std::shared_ptr<T> borrowed(T& object)
+{
+    return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
+}

@@ -1,23 +1,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/http_client.h"
-#include "app/pinchlet.h"
+#include "app/picture_window.h"
+#include "core/tick.h"
+#include "pinchlet/pinchlet.h"
 #include "fake_clock.h"
 #include "fake_desktop.h"
+#include "no_network.h"
 #include "temp_dir.h"
-
-// An HTTP transport that fails every request at once (the AI is not what these tests look at).
-class NoNetwork : public HttpClient {
-public:
-    HttpReply post(const HttpRequest&) override { return {0, "", "no network in this test"}; }
-};
 
 // A pet on the offscreen platform (screen 1920x1080 unless the platform says otherwise), with a
 // fake clock, scripted randomness and a fake desktop. No timers run: tests call the jobs.
@@ -34,22 +31,26 @@ protected:
 
     PetTest() { app(); }
 
-    Pinchlet& pet()
+    // The whole program: the pet with every behaviour and the tick.
+    Pinchlet& root()
     {
-        if (!pet_)
-            pet_ = std::make_unique<Pinchlet>(
-                PetServices{clock, rng, desktop, beeper, keys, settings, dir / "state.json",
+        if (!root_)
+            root_ = std::make_unique<Pinchlet>(
+                PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
                             std::make_shared<NoNetwork>(), [] { return std::optional<std::filesystem::path>(); },
                             [this](std::function<void()> work) { workers.push_back(std::move(work)); }, false});
-        return *pet_;
+        return *root_;
     }
+
+    // The pet that every behaviour shares.
+    Pet& pet() { return root().pet; }
 
     // The pet with its nag and wander deadlines out of the way, so that it only does what a test
     // makes it do.
-    Pinchlet& still_pet()
+    Pet& still_pet()
     {
-        Pinchlet& p = pet();
-        p.next_nag = p.next_wander = 1e18;
+        Pet& p = pet();
+        root().nags.next_nag = p.next_wander = 1e18;
         return p;
     }
 
@@ -57,9 +58,18 @@ protected:
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i) {
-            clock.advance(0.04);
-            pet().tick();
+            clock.advance(TICK_S);
+            root().tick();
         }
+    }
+
+    // A mouse event of the primary button delivered to the pet's window, as the system would:
+    // `local` in the window, `global` on the screen.
+    void mouse(QEvent::Type type, QPoint local, QPoint global, Qt::MouseButtons held = Qt::LeftButton)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(pet().root, &event);
     }
 
     FakeClock clock;
@@ -71,5 +81,5 @@ protected:
         "Sam", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"};
     TempDir dir;
     std::vector<std::function<void()>> workers;
-    std::unique_ptr<Pinchlet> pet_;
+    std::unique_ptr<Pinchlet> root_;
 };

@@ -1,5 +1,7 @@
 #include "pet_process.h"
 
+#include "core/sprites.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
@@ -90,7 +92,7 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
 std::optional<Window> main_window()
 {
     for (const Window& w : pet_windows())
-        if (w.rect.width == 72 && w.rect.height == 56)
+        if (w.rect.width == SPRITE_W && w.rect.height == SPRITE_H)
             return w;
     return std::nullopt;
 }

@@ -70,7 +70,7 @@ TEST_F(StartTest, SecondInstanceEndsQuietly)
     EXPECT_EQ(e2e::pet_windows().size(), first.running() ? e2e::pet_windows().size() : 0u);
     int mains = 0;
     for (const auto& w : e2e::pet_windows())
-        mains += w.rect.width == 72 && w.rect.height == 56;
+        mains += w.rect.width == SPRITE_W && w.rect.height == SPRITE_H;
     EXPECT_EQ(mains, 1) << "the second instance mapped no window";
 }
 

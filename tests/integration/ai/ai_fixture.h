@@ -49,14 +49,14 @@ protected:
     void ask(const std::string& prompt, const std::optional<std::filesystem::path>& image = std::nullopt,
              int max_tokens = 100, const std::optional<std::string>& fallback = std::nullopt)
     {
-        AiClient(settings, keys, *http).ask_gemini(prompt, queue, image, max_tokens, fallback);
+        AiClient(settings, keys, http).ask_gemini(prompt, queue, image, max_tokens, fallback);
     }
 
     // The texts of every message posted so far.
     std::vector<std::string> posted()
     {
         while (auto m = queue.take()) {
-            EXPECT_EQ(m->kind, "say");
+            EXPECT_EQ(m->kind, MessageKind::say);
             said.push_back(m->text);
         }
         return said;

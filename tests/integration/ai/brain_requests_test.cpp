@@ -24,7 +24,8 @@ protected:
     Brain make_brain(WorkerFn start_worker = [](std::function<void()> work) { work(); })
     {
         return Brain(
-            clock, rng, desktop, queue, keys, settings, http_ptr, happiness, [this] { return shot; },
+            clock, rng, borrowed<Desktop>(desktop), borrowed(queue), keys, settings, http_ptr,
+            [this] { return happiness; }, [this] { return shot; },
             [this](const std::string& text) { bubbles.push_back(text); }, std::move(start_worker));
     }
 
@@ -43,7 +44,7 @@ protected:
     ScriptedRng rng;
     FakeDesktop desktop;
     std::shared_ptr<HttpClient> http_ptr = make_http_client();
-    std::atomic<int> happiness{64};
+    int happiness = 64;
     std::optional<std::filesystem::path> shot;
     std::vector<std::string> bubbles;
 };

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {400, R"({"error":{"message":"API key AIza-SECRET-222 not valid"}})"}},
         Failure{"MistralUnauthorized", Provider::mistral, {401, R"({"detail":"bad key mis-SECRET-333"})"}},
         Failure{"MistralRedirect", Provider::mistral, {302, ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(AiFixture, ProviderThatNeverAnswersTimesOutAndTheNextIsAsked)
 {

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(AiClient, ProviderRequests,
                          ::testing::Values(ImageCase{"TextOnly", Image::none, 100},
                                            ImageCase{"WithImage", Image::readable, 160},
                                            ImageCase{"UnreadableImage", Image::missing, 160}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(AiFixture, MalformedUtf8InThePromptIsReplacedNotAFailure)
 {

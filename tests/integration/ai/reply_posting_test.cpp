@@ -45,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Posting{"TwoHundredFortyOneCut", repeat("\u00e9", 241), repeat("\u00e9", 240)},
                       Posting{"CutCountsCharactersNotBytes", repeat("\U0001F980", 250), repeat("\U0001F980", 240)},
                       Posting{"CutAfterCleaning", "\"" + repeat("ab ", 100) + "\"", repeat("ab ", 80)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_info) { return std::string(test_info.param.name); });
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "ai/brain.h"
-#include "app/pinchlet.h"
+#include "pinchlet/pinchlet.h"
 #include "platform/http_client.h"
 #include "fake_desktop.h"
 #include "fake_provider.h"
@@ -35,32 +35,33 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     RecordingBeeper beeper;
     TempDir dir;
     AiSettings settings{"Sam", "m", "m", url, url, url, url, 10.0};
-    Pinchlet pet(PetServices{clock, rng, desktop, beeper, keys, settings, dir / "state.json", make_http_client(),
-                             [] { return std::optional<std::filesystem::path>(); }, start_detached});
+    Pinchlet pet(PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
+                             make_http_client(), [] { return std::optional<std::filesystem::path>(); },
+                             start_detached});
     // Watch the tick counter from the same thread: any wait on the GUI thread shows as a gap.
     QElapsedTimer watch;
     watch.start();
-    long long last_count = pet.anim_count;
+    long long last_count = pet.pet.anim_count;
     qint64 last_change = 0;
     qint64 longest_gap = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (pet.anim_count != last_count) {
+        if (pet.pet.anim_count != last_count) {
             longest_gap = std::max(longest_gap, watch.elapsed() - last_change);
             last_change = watch.elapsed();
-            last_count = pet.anim_count;
+            last_count = pet.pet.anim_count;
         }
     });
     probe.start(2);
     // Ten roasts asked for while the tick runs: a request made on the GUI thread would stop it.
     QTimer::singleShot(300, &app, [&] {
         for (int i = 0; i < 10; ++i)
-            pet.brain().roast_now();
+            pet.brain.roast_now();
     });
     QTimer::singleShot(1500, &app, [&] { app.quit(); });
     app.exec();
 
-    EXPECT_GE(pet.anim_count, 30) << "about 25 ticks a second";
+    EXPECT_GE(pet.pet.anim_count, 30) << "about 25 ticks a second";
     EXPECT_LT(longest_gap, 60) << "the tick kept its pace while 10 requests stalled";
     EXPECT_GE(provider.requests().size(), 8u) << "the requests are in flight (the server serves 8 at once)";
 
@@ -68,7 +69,7 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     provider.release();
     int answers = 0;
     for (int i = 0; i < 500 && answers < 10; ++i) {
-        while (pet.q.take())
+        while (pet.pet.q->take())
             ++answers;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

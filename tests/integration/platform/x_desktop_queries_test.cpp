@@ -167,6 +167,6 @@ TEST_P(BothWays, ReadsThePlainTitleOfTheFocusedWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, BothWays, testing::Values(Way::direct, Way::tools),
-                         [](const auto& info) { return info.param == Way::direct ? "direct" : "tools"; });
+                         [](const auto& test_info) { return test_info.param == Way::direct ? "direct" : "tools"; });
 
 } // namespace

@@ -1,7 +1,7 @@
 // The credential store and the start-up key lookup against a real Secret Service (gnome-keyring on a
 // private session bus). Every use of libsecret happens in a forked child, so each gets a fresh
 // connection; children report through the text they return.
-#include "core/key_lookup.h"
+#include "platform/key_lookup.h"
 #include "platform/credential_store.h"
 #include "secret_service.h"
 

@@ -50,19 +50,18 @@ protected:
         s.user_name = "Sam";
         return s;
     }();
-    std::atomic<int> happiness{80};
     std::vector<std::function<void()>> work;
     std::vector<std::string> bubbles;
     int captures = 0;
     int idle_asked = 0;
     Brain brain{clock,
                 rng,
-                desktop,
-                queue,
+                borrowed<Desktop>(desktop),
+                borrowed(queue),
                 std::make_shared<ApiKeys>(),
                 settings,
                 make_http_client(),
-                happiness,
+                [] { return 80; },
                 [this] {
                     ++captures;
                     return std::optional<std::filesystem::path>();

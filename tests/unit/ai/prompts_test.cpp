@@ -1,4 +1,5 @@
 #include "ai/prompts.h"
+#include "fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -47,31 +48,11 @@ TEST(Prompts, NameMayContainThePlaceholder)
     EXPECT_EQ(with_name(HELP_ANNOUNCEMENT, "Ada"), "Let me look at your screen, Ada... 🔍");
 }
 
-class PromptTime : public ::testing::Test {
-protected:
-    PromptTime()
-    {
-        const char* tz = std::getenv("TZ");
-        saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    ~PromptTime() override
-    {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-TEST_F(PromptTime, EnglishWeekdayAndTwentyFourHourClock)
+TEST(PromptTime, EnglishWeekdayAndTwentyFourHourClock)
 {
-    const std::time_t tuesday = 1704186300; // 2024-01-02 09:05:00 UTC
+    FakeClock clock;
+    clock.set_local(2024, 1, 2, 9, 5, "UTC");
+    const auto tuesday = static_cast<std::time_t>(clock.now());
     struct Case {
         std::time_t t;
         const char* text;

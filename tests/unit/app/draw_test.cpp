@@ -4,7 +4,7 @@
 #include "pet_fixture.h"
 
 namespace {
-QColor pixel(Pinchlet& pet, int cell_col, int cell_row)
+QColor pixel(Pet& pet, int cell_col, int cell_row)
 {
     const QImage image = pet.root->grab().toImage();
     return image.pixelColor(cell_col * 4 + 1, cell_row * 4 + 1);
@@ -15,7 +15,7 @@ class DrawTest : public PetTest { };
 
 TEST_F(DrawTest, RepaintsOnlyWhenThePictureChanges)
 {
-    Pinchlet& p = pet(); // the constructor draws IDLE
+    Pet& p = pet(); // the constructor draws IDLE
     const auto before = p.root->repaints();
     p.draw(IDLE);
     EXPECT_EQ(p.root->repaints(), before) << "same key twice repaints once";
@@ -28,7 +28,7 @@ TEST_F(DrawTest, RepaintsOnlyWhenThePictureChanges)
 
 TEST_F(DrawTest, CrownFromTwentyFiveCommitsAndSulkColours)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     p.st["commits"] = 24;
     p.draw(WALK1);
     EXPECT_EQ(pixel(p, 4, 1), QColor("#1d1c1a")) << "no crown at 24";
@@ -45,7 +45,7 @@ TEST_F(DrawTest, CrownFromTwentyFiveCommitsAndSulkColours)
 
 TEST_F(DrawTest, PlacesAtTheBottomCentre)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     EXPECT_EQ(p.x, p.sw / 2);
     EXPECT_EQ(p.y, p.sh - 56);
     EXPECT_EQ(p.root->geometry(), QRect(p.sw / 2, p.sh - 56, 72, 56));

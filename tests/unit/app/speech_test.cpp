@@ -5,7 +5,7 @@ class SpeechTest : public PetTest { };
 
 TEST_F(SpeechTest, BubbleBesideThePetAndWithinTheScreen)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     p.x = 300.7;
     p.y = 400.2;
     p.say("hello there");
@@ -24,7 +24,7 @@ TEST_F(SpeechTest, BubbleBesideThePetAndWithinTheScreen)
 
 TEST_F(SpeechTest, WrapsAtTheWrapWidthAndKeepsLongWords)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     p.say("short");
     const int one_line = p.bubble->height();
     EXPECT_LT(p.bubble->width(), 100);
@@ -38,9 +38,9 @@ TEST_F(SpeechTest, WrapsAtTheWrapWidthAndKeepsLongWords)
 
 TEST_F(SpeechTest, WaveAndSilence)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     p.wave();
-    EXPECT_EQ(p.state, "waving");
+    EXPECT_EQ(p.state, PetState::waving);
     EXPECT_FALSE(p.bubble) << "no text, no bubble";
     p.wave("");
     EXPECT_FALSE(p.bubble);

@@ -9,111 +9,110 @@ class TickTest : public PetTest { };
 
 TEST_F(TickTest, HappinessDropsOncePerMinuteAndSulkingStarts)
 {
-    Pinchlet& p = still_pet(); // keep the pet still
+    Pet& p = still_pet(); // keep the pet still
     p.happiness = 30;
     clock.advance(60.0);
-    p.tick();
+    root().tick();
     EXPECT_EQ(p.happiness, 30) << "exactly 60 s after the last drop: no drop";
     clock.advance(0.01);
-    p.tick();
+    root().tick();
     EXPECT_EQ(p.happiness, 29);
     EXPECT_TRUE(p.sulking);
-    EXPECT_EQ(p.state, "gliding");
+    EXPECT_EQ(p.state, PetState::gliding);
     ASSERT_TRUE(p.bubble);
     EXPECT_FALSE(p.last_drawn && !p.last_drawn->sulking) << "repainted in sulk colours";
 
     // It glides to the bottom-left corner and stays there: no wandering while sulking.
     ticks(400);
-    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.state, PetState::idle);
     EXPECT_EQ(p.x, 6);
     EXPECT_EQ(p.y, p.sh - 56);
     p.next_wander = 0;
     ticks(5);
-    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.state, PetState::idle);
 }
 
 TEST_F(TickTest, NoSulkingWhileBusyAndHappinessFloorsAtZero)
 {
-    Pinchlet& p = pet();
-    p.next_nag = 1e18;
+    Pet& p = pet();
+    root().nags.next_nag = 1e18;
     p.happiness = 1;
-    p.state = "sleeping";
+    p.state = PetState::sleeping;
     for (int i = 0; i < 3; ++i) {
         clock.advance(61);
-        p.tick();
+        root().tick();
     }
     EXPECT_EQ(p.happiness, 0);
     EXPECT_FALSE(p.sulking) << "a sleeping pet does not start sulking";
-    p.state = "idle";
+    p.state = PetState::idle;
     clock.advance(61);
-    p.tick();
+    root().tick();
     EXPECT_TRUE(p.sulking) << "the first later drop that finds it idle";
 }
 
 TEST_F(TickTest, QueueIsDrainedInOrderAndDroppedWhileAsleep)
 {
-    Pinchlet& p = still_pet();
-    p.q.say("first");
-    p.q.put({"unknown-kind", "ignored", {}});
-    p.q.say("second");
+    Pet& p = still_pet();
+    p.q->say("first");
+    p.q->say("second");
     ticks(1);
-    EXPECT_TRUE(p.q.empty());
-    EXPECT_EQ(p.state, "waving");
+    EXPECT_TRUE(p.q->empty());
+    EXPECT_EQ(p.state, PetState::waving);
     ASSERT_TRUE(p.bubble);
     EXPECT_EQ(p.bubble->text(), "second") << "each new bubble replaces the one before";
     const double until = p.bubble_until;
 
-    for (const char* state : {"sleeping", "napping", "playing"}) {
+    for (PetState state : {PetState::sleeping, PetState::napping, PetState::playing}) {
         p.state = state;
-        p.q.say("lost");
+        p.q->say("lost");
         ticks(1);
-        EXPECT_TRUE(p.q.empty());
-        EXPECT_EQ(p.bubble_until, until) << state << ": the message is dropped, not kept";
+        EXPECT_TRUE(p.q->empty());
+        EXPECT_EQ(p.bubble_until, until) << state_name(state) << ": the message is dropped, not kept";
     }
 }
 
 TEST_F(TickTest, WavingEndsInIdleWhereThePetStopped)
 {
-    Pinchlet& p = pet();
-    p.next_nag = 1e18;
+    Pet& p = pet();
+    root().nags.next_nag = 1e18;
     p.y = 100;
     p.fall(0, 0);
     ticks(3);
     const double y_stopped = p.y;
-    p.q.say("hello");
+    p.q->say("hello");
     ticks(1);
-    EXPECT_EQ(p.state, "waving");
+    EXPECT_EQ(p.state, PetState::waving);
     EXPECT_EQ(p.y, y_stopped) << "the line stops the fall before the fall's work runs";
     p.next_wander = 1e18;
     ticks(57); // just over 2.2 s
-    EXPECT_EQ(p.state, "idle");
+    EXPECT_EQ(p.state, PetState::idle);
     EXPECT_EQ(p.y, y_stopped);
     EXPECT_TRUE(p.support.is_nothing());
 }
 
 TEST_F(TickTest, NagTimerRearmsAlwaysButNagsOnlyWhenFree)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     p.next_wander = 1e18;
-    p.state = "playing";
-    clock.set(p.next_nag + 0.01);
+    p.state = PetState::playing;
+    clock.set(root().nags.next_nag + 0.01);
     rng.reals = {100}; // the next nag 100 s later
-    p.tick();
+    root().tick();
     EXPECT_FALSE(p.bubble) << "no nag while playing";
-    EXPECT_DOUBLE_EQ(p.next_nag, clock.now() + 100);
+    EXPECT_DOUBLE_EQ(root().nags.next_nag, clock.now() + 100);
 
-    p.state = "idle";
-    clock.set(p.next_nag + 0.01);
+    p.state = PetState::idle;
+    clock.set(root().nags.next_nag + 0.01);
     rng.reals = {60};
     rng.integers = {10};
-    p.tick();
-    EXPECT_EQ(p.state, "waving");
+    root().tick();
+    EXPECT_EQ(p.state, PetState::waving);
     ASSERT_TRUE(p.bubble);
 }
 
 TEST_F(TickTest, BubbleExpiresAfterItsTime)
 {
-    Pinchlet& p = still_pet();
+    Pet& p = still_pet();
     p.say(std::string(100, 'a'));
     EXPECT_DOUBLE_EQ(p.bubble_until, clock.now() + 7.0);
     p.say("short");
@@ -122,30 +121,30 @@ TEST_F(TickTest, BubbleExpiresAfterItsTime)
           "🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀🦀");
     EXPECT_DOUBLE_EQ(p.bubble_until, clock.now() + 3.5) << "characters, not bytes";
     clock.advance(3.5);
-    p.tick();
+    root().tick();
     EXPECT_TRUE(p.bubble) << "not yet: the deadline must have passed";
     clock.advance(0.01);
-    p.tick();
+    root().tick();
     EXPECT_FALSE(p.bubble);
 }
 
 TEST_F(TickTest, HalfTheNagsGoToTheAiWhenTheBrainIsOn)
 {
-    Pinchlet& p = pet();
+    Pet& p = pet();
     p.next_wander = 1e18;
     p.opt_brain = true;
-    p.brain().next_brain = p.brain().next_help = 1e18;
+    root().brain.next_brain = root().brain.next_help = 1e18;
     desktop.title = "main.cpp - editor";
 
-    clock.set(p.next_nag + 0.01);
+    clock.set(root().nags.next_nag + 0.01);
     rng.reals = {100, 0.49}; // the next deadline, then the coin: the AI
-    p.tick();
-    EXPECT_EQ(p.state, "idle") << "the AI answers later, through the queue";
+    root().tick();
+    EXPECT_EQ(p.state, PetState::idle) << "the AI answers later, through the queue";
     EXPECT_EQ(workers.size(), 1u) << "one request started";
 
-    clock.set(p.next_nag + 0.01);
+    clock.set(root().nags.next_nag + 0.01);
     rng.reals = {100, 0.5}; // the coin: a line from the table
-    p.tick();
-    EXPECT_EQ(p.state, "waving");
+    root().tick();
+    EXPECT_EQ(p.state, PetState::waving);
     EXPECT_EQ(workers.size(), 1u);
 }

@@ -20,7 +20,7 @@ class FallTest : public PetTest {
 protected:
     FallRecord drop(double height, double start_vx, double start_vy)
     {
-        Pinchlet& p = pet();
+        Pet& p = pet();
         p.y = p.sh - 56 - height;
         p.fall(start_vx, start_vy);
         FallRecord record;
@@ -30,7 +30,7 @@ protected:
             ticks(1);
             if (beeper.beeps.size() > beeps && beeper.beeps.back() == std::pair{330, 30})
                 record.bounces.push_back({tick, vy_before + 1.5});
-            if (p.state != "air") {
+            if (p.state != PetState::air) {
                 record.settle = {tick, vy_before + 1.5};
                 break;
             }
@@ -53,7 +53,7 @@ TEST_F(FallTest, TrajectoriesOfFallsAndHops)
         {0, -22, {{29, 21.5}, {43, 10.25}}, {49, 3.875}},
     };
     for (const Case& c : cases) {
-        pet_.reset();
+        root_.reset();
         beeper.beeps.clear();
         const FallRecord r = drop(c.height, 0, c.vy);
         SCOPED_TRACE(testing::Message() << "height " << c.height << " vy " << c.vy);
@@ -64,7 +64,7 @@ TEST_F(FallTest, TrajectoriesOfFallsAndHops)
         }
         EXPECT_EQ(r.settle.tick, c.settle.tick);
         EXPECT_DOUBLE_EQ(r.settle.impact, c.settle.impact);
-        EXPECT_EQ(pet().state, "idle");
+        EXPECT_EQ(pet().state, PetState::idle);
         EXPECT_EQ(pet().y, pet().sh - 56);
         EXPECT_TRUE(pet().support.is_ground());
     }

@@ -1,4 +1,4 @@
-#include "core/key_lookup.h"
+#include "platform/key_lookup.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,0 +1,69 @@
+#include "app/pet.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/picture_window.h"
+#include "core/saved_state.h"
+#include "platform/window_look.h"
+
+Pet::Pet(PetWorld pet_world) : world(std::move(pet_world))
+{
+    root = new PictureWindow(nullptr, SPRITE_W, SPRITE_H);
+    const QRect screen_rect = QGuiApplication::primaryScreen()->geometry();
+    sw = screen_rect.width();
+    sh = screen_rect.height() - 80;
+
+    st = load_state(world.state_file);
+    opt_sounds = state_flag(st, "sounds", true);
+    opt_gravity = state_flag(st, "gravity", true);
+    x = sw / 2;
+    y = sh - SPRITE_H;
+    next_wander = now() + world.rng.uniform(2, 5);
+
+    place();
+    draw(IDLE);
+}
+
+Pet::~Pet()
+{
+    delete root; // closes every window it owns
+}
+
+void Pet::save_state()
+{
+    ::save_state(st, opt_sounds, opt_brain, opt_gravity, world.state_file);
+}
+
+void Pet::beep(int freq, int dur)
+{
+    if (opt_sounds)
+        world.beeper.beep(freq, dur);
+}
+
+long long Pet::commits() const
+{
+    return state_int(st, "commits", 0);
+}
+
+const Palette& Pet::palette() const
+{
+    return sulking ? SULK_COLORS : COLORS;
+}
+
+void Pet::draw(const SpriteGrid& grid)
+{
+    const bool crowned = commits() >= CROWN_AT;
+    const DrawKey key{&grid, sulking, crowned};
+    if (last_drawn == key)
+        return;
+    last_drawn = key;
+    SpriteGrid rows = crowned ? CROWN : SpriteGrid(CROWN_ROWS, std::string(GRID_W, '.'));
+    rows.insert(rows.end(), grid.begin(), grid.end());
+    root->show_cells(rows, palette(), SCALE);
+}
+
+void Pet::place()
+{
+    move_window(root, static_cast<int>(x), static_cast<int>(y));
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include "app/pet_state.h"
+#include "app/support.h"
+#include "core/clock.h"
+#include "core/event_queue.h"
+#include "core/rng.h"
+#include "core/sprites.h"
+#include "platform/beeper.h"
+#include "platform/desktop.h"
+
+// How long a read of the window tops serves, in seconds.
+inline constexpr double PLATFORM_CACHE_AGE = 1.0;
+
+class Bubble;
+class PictureWindow;
+
+// What the pet needs from the world: all of it differs between a test and a real run.
+struct PetWorld {
+    Clock& clock;
+    Rng& rng;
+    std::shared_ptr<Desktop> desktop; // workers read the focused title too
+    Beeper& beeper;
+    std::filesystem::path state_file; // state.json
+};
+
+// The pet that every behaviour shares: its window and bubble, where it is and how it moves, what
+// it stands on, its state and mood, the option flags, the saved state and the queue that workers
+// post to. It knows no behaviour; behaviours act on it through these fields and operations.
+// GUI thread only, except `q`.
+class Pet {
+public:
+    explicit Pet(PetWorld world);
+    ~Pet();
+    Pet(const Pet&) = delete;
+    Pet& operator=(const Pet&) = delete;
+
+    // --- drawing and the window
+    void draw(const SpriteGrid& grid);
+    void place();
+    long long commits() const;
+    const Palette& palette() const;
+
+    // --- speech
+    void say(const std::string& text);
+    void wave(const std::string& text = "");
+    void move_bubble();
+    void close_bubble();
+
+    // --- the moves every behaviour may start
+    void fall(double vx = 0.0, double vy = 0.0);
+    void glide(double tx, double ty, std::function<void()> then);
+    void _landed();
+    void _climbed(const Platform& plat);
+    // The window tops, read afresh when forced or when the last read is over a second old.
+    const std::vector<Platform>& platforms(bool force = false);
+
+    void save_state();
+    void beep(int freq, int dur);
+    double now() const { return world.clock.now(); }
+
+    PetWorld world;
+    QPointer<PictureWindow> root;
+    int sw = 0; // the screen's width
+    int sh = 0; // the ground line
+    std::shared_ptr<EventQueue> q = std::make_shared<EventQueue>();
+    bool opt_sounds = true;
+    bool opt_brain = false;
+    bool opt_gravity = true;
+    bool opt_pomo = false;
+    nlohmann::ordered_json st;
+
+    struct DrawKey {
+        const SpriteGrid* grid;
+        bool sulking;
+        bool crowned;
+        bool operator==(const DrawKey&) const = default;
+    };
+    std::optional<DrawKey> last_drawn;
+
+    QPointer<Bubble> bubble;
+    double bubble_until = 0.0;
+
+    PetState state = PetState::idle;
+    double state_until = 0.0;
+    long long anim_count = 0;
+    bool frame_flip = false;
+    int happiness = 80;
+    bool sulking = false;
+
+    double x = 0.0;
+    double y = 0.0;
+    double vx = 0.0;
+    double vy = 0.0;
+    Support support = Support::ground();
+    std::vector<Platform> plat_cache;
+    double plat_checked = 0.0;
+    std::optional<double> target_x;
+    std::optional<std::pair<double, double>> glide_target;
+    std::function<void()> glide_then;
+    double next_wander = 0.0;
+    bool thrown = false; // in flight after a throw by the user
+};

@@ -1,0 +1,91 @@
+#include "pinchlet/pinchlet.h"
+
+#include <QCoreApplication>
+
+#include <ctime>
+
+#include "app/picture_window.h"
+#include "core/lines.h"
+#include "core/local_time.h"
+#include "core/saved_state.h"
+#include "core/tick.h"
+
+Pinchlet::Pinchlet(PetServices services)
+    : svc(std::move(services)), pet(PetWorld{svc.clock, svc.rng, svc.desktop, svc.beeper, svc.state_file}),
+      idle_cache(*svc.desktop, svc.clock),
+      brain(
+          svc.clock, svc.rng, svc.desktop, pet.q, svc.keys, svc.ai, svc.http, [this] { return pet.happiness; },
+          svc.capture, [this](const std::string& text) { pet.say(text); }, svc.start_worker),
+      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name)
+{
+    keys_arrived();
+    bind_pointer();
+    pet.root->show();
+    if (svc.start_timers)
+        start_timers();
+}
+
+Pinchlet::~Pinchlet() = default;
+
+void Pinchlet::bind_pointer()
+{
+    PictureWindow& win = *pet.root;
+    win.pressed = [this](QPoint local) { guarded("on_press", [&] { pointer.on_press(local); }); };
+    win.dragged = [this](QPoint global) { guarded("on_drag", [&] { pointer.on_drag(global); }); };
+    win.released = [this](Qt::KeyboardModifiers mods) {
+        guarded("on_release", [&] { pointer.on_release(mods & Qt::ControlModifier); });
+    };
+}
+
+void Pinchlet::start_timers()
+{
+    const std::string bracket = hour_bracket(local_tm(static_cast<std::time_t>(pet.now())).tm_hour);
+    guarded_once(pet.root, 900, "greeting",
+                 [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)); });
+    // The next tick is due 40 ms after this one ended, however long it took.
+    jobs_.push_back(std::make_unique<PeriodicJob>("tick", TICK_MS, TICK_MS, [this] { _tick(); }));
+    for (auto& job : jobs_)
+        job->start();
+}
+
+void Pinchlet::tick()
+{
+    if (!quitting_)
+        guarded("tick", [this] { _tick(); });
+}
+
+void Pinchlet::handle_queue()
+{
+    while (auto message = pet.q->take()) {
+        switch (message->kind) {
+        case MessageKind::say:
+            if (pet.state != PetState::sleeping && pet.state != PetState::napping && pet.state != PetState::playing)
+                pet.wave(message->text);
+            break;
+        case MessageKind::update:
+        case MessageKind::update_do:
+        case MessageKind::update_fail:
+            break; // nothing offers updates yet
+        }
+    }
+}
+
+void Pinchlet::keys_arrived()
+{
+    pet.opt_brain = svc.keys->copy().any() && state_flag(pet.st, "brain", true);
+}
+
+void Pinchlet::quit()
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    pet.save_state();
+    for (auto& job : jobs_)
+        job->stop();
+    // The handler that called quit may belong to the window: it goes once that handler is done.
+    pet.root->hide();
+    pet.root->deleteLater();
+    if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}

@@ -1,0 +1,61 @@
+#include "pinchlet/pinchlet.h"
+
+#include "app/bubble.h"
+
+// One tick, in a fixed order that every behaviour plugs into:
+//  1 animation counter   2 happiness   3 event queue   4-5 leftover windows of ended states
+//  6 the state's work    7 window-top support          8 nag   9-10 AI remark and work tip
+//  11 pomodoro   12 football   13 crabs   14 confetti   15 bubble expiry
+void Pinchlet::_tick()
+{
+    const double now = pet.now();
+
+    if (++pet.anim_count % 5 == 0)
+        pet.frame_flip = !pet.frame_flip;
+
+    mood.on_tick(now);
+    handle_queue();
+
+    switch (pet.state) {
+    case PetState::waving:
+        pet.draw(pet.frame_flip ? WAVE1 : WAVE2);
+        if (now > pet.state_until)
+            pet._landed();
+        break;
+    case PetState::dazed:
+        pet.draw(DAZED);
+        if (now > pet.state_until)
+            pet._landed();
+        break;
+    case PetState::gliding:
+        motion.glide_tick();
+        break;
+    case PetState::air:
+        motion.air_tick();
+        break;
+    case PetState::walking:
+        motion.walk_tick();
+        break;
+    case PetState::idle:
+        pet.draw(IDLE);
+        if (now > pet.next_wander && !pet.sulking)
+            motion.start_wander();
+        break;
+    case PetState::sleeping:
+    case PetState::napping:
+    case PetState::stealing:
+    case PetState::playing:
+    case PetState::resting:
+    case PetState::intervene:
+        pet.draw(IDLE); // their behaviours are still to come
+        break;
+    }
+
+    motion.check_support();
+    nags.on_tick(now);
+    brain.on_tick(now, pet.opt_brain, is_idle_or_walking(pet.state),
+                  [this] { return idle_cache.idle_seconds_cached(); });
+
+    if (pet.bubble && now > pet.bubble_until)
+        pet.close_bubble();
+}

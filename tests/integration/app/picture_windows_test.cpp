@@ -1,0 +1,119 @@
+// Every pet window is one kind of window: two of them side by side on the real X server are
+// shaped to their cells, unmanaged (so in no taskbar or pager), never focused, and move.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <thread>
+
+#include "app/picture_window.h"
+#include "core/sprites.h"
+#include "platform/window_look.h"
+
+// After every other header: X11 defines None, Bool, Status and more.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+struct XConnection {
+    Display* display = XOpenDisplay(nullptr);
+    ~XConnection()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+// Where the window is on the screen, once the server has it at `expected` (moves travel on the
+// program's own connection, so this one may see them a moment later), or after 2 s.
+QPoint on_root(Display* d, Window w, QPoint expected)
+{
+    QPoint at;
+    for (int i = 0; i < 200; ++i) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        at = {x, y};
+        if (at == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return at;
+}
+
+// The area of a window's shape of the given kind.
+long shape_area(Display* d, Window w, int kind)
+{
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(d, w, kind, &count, &ordering);
+    long area = 0;
+    for (int i = 0; i < count; ++i)
+        area += static_cast<long>(rects[i].width) * rects[i].height;
+    if (rects)
+        XFree(rects);
+    return area;
+}
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(PictureWindows, TwoCoexistShapedUnmanagedAndMoving)
+{
+    prepare_toolkit();
+    int argc = 1;
+    char name[] = "pinchlet-test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    init_window_shaping();
+    ASSERT_TRUE(shaping_on());
+
+    PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
+    PictureWindow critter(nullptr, SPRITE_W, SPRITE_H, PictureWindow::Clicks::pass_through);
+    for (PictureWindow* w : {&crab, &critter}) {
+        w->show();
+        w->show_cells(IDLE, COLORS, SCALE);
+    }
+    move_window(&crab, 100, 200);
+    move_window(&critter, 300, 400);
+    settle();
+
+    XConnection x;
+    ASSERT_NE(x.display, nullptr);
+    XSync(x.display, False);
+    long cells_area = 0;
+    for (const ShapeRect& r : _grid_rects(IDLE, SCALE))
+        cells_area += static_cast<long>(r.w) * r.h;
+    for (PictureWindow* w : {&crab, &critter}) {
+        const Window id = w->winId();
+        XWindowAttributes attrs{};
+        ASSERT_TRUE(XGetWindowAttributes(x.display, id, &attrs));
+        EXPECT_TRUE(attrs.override_redirect) << "not managed: no frame, no taskbar or pager entry";
+        EXPECT_EQ(attrs.map_state, IsViewable);
+        EXPECT_EQ(shape_area(x.display, id, ShapeBounding), cells_area) << "clipped to the crab's cells";
+        EXPECT_EQ(w->windowTitle(), "pinchlet-pet");
+    }
+    EXPECT_GT(shape_area(x.display, crab.winId(), ShapeInput), 0) << "the crab takes clicks";
+    EXPECT_EQ(shape_area(x.display, critter.winId(), ShapeInput), 0) << "clicks pass through the critter";
+    EXPECT_EQ(on_root(x.display, crab.winId(), {100, 200}), QPoint(100, 200));
+    EXPECT_EQ(on_root(x.display, critter.winId(), {300, 400}), QPoint(300, 400));
+
+    move_window(&crab, 640, 480);
+    move_window(&critter, 10, 20);
+    settle();
+    XSync(x.display, False);
+    EXPECT_EQ(on_root(x.display, crab.winId(), {640, 480}), QPoint(640, 480));
+    EXPECT_EQ(on_root(x.display, critter.winId(), {10, 20}), QPoint(10, 20));
+
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(x.display, &focused, &revert);
+    EXPECT_NE(focused, crab.winId());
+    EXPECT_NE(focused, critter.winId());
+}

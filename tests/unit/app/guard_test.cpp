@@ -1,0 +1,56 @@
+// Handlers and periodic jobs run through the guard: a failure is logged under the job's tag and
+// the event loop, and the job itself, carry on.
+#include <QApplication>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "app/guard.h"
+#include "core/error_log.h"
+#include "pet_fixture.h"
+
+class GuardTest : public PetTest {
+protected:
+    GuardTest() { set_log_file(dir / "pinchlet.log"); }
+    ~GuardTest() override { set_log_file({}); }
+};
+
+TEST_F(GuardTest, FailingJobsAreLoggedAndTheLoopGoesOn)
+{
+    int runs = 0;
+    PeriodicJob job("watch", 0, 5, [&runs] {
+        ++runs;
+        if (runs == 1)
+            throw std::runtime_error("the desktop went away");
+        if (runs == 2)
+            throw 42; // not even an exception
+    });
+    job.start();
+    bool after_throw = false;
+    QTimer context;
+    guarded_once(&context, 0, "menu", [] { throw std::runtime_error("menu action broke"); });
+    guarded_once(&context, 1, "later", [&after_throw] { after_throw = true; });
+    QTimer::singleShot(100, [] { QApplication::quit(); });
+    QApplication::exec();
+    job.stop();
+
+    EXPECT_GE(runs, 4) << "the periodic job was scheduled again after each failure";
+    EXPECT_TRUE(after_throw) << "the loop went on after a one-shot handler threw";
+    const std::string log = dir.read("pinchlet.log");
+    EXPECT_NE(log.find("] watch\nfailed: the desktop went away"), std::string::npos) << log;
+    EXPECT_NE(log.find("] watch\nfailed with an unknown error"), std::string::npos) << log;
+    EXPECT_NE(log.find("] menu\nfailed: menu action broke"), std::string::npos) << log;
+}
+
+TEST_F(GuardTest, AStoppedJobNeverRunsAgain)
+{
+    int runs = 0;
+    PeriodicJob job("couple", 0, 1, [&] {
+        if (++runs == 2)
+            job.stop(); // a job may stop itself, as quit does from the tick
+    });
+    job.start();
+    QTimer::singleShot(50, [] { QApplication::quit(); });
+    QApplication::exec();
+    EXPECT_EQ(runs, 2);
+}
