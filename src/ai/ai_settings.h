@@ -4,9 +4,9 @@
 
 // What the AI client needs from the configuration, read once at start-up.
 struct AiSettings {
-    std::string user_name;        // USER_NAME
-    std::string openrouter_model; // OPENROUTER_MODEL
-    std::string mistral_model;    // MISTRAL_MODEL
+    std::string user_name;        // the user's name, for {name} in lines and prompts
+    std::string openrouter_model; // the model asked at OpenRouter
+    std::string mistral_model;    // the model asked at Mistral
     std::string openrouter_url;   // scheme://host[:port], no path
     std::string gemini_url;
     std::string mistral_url;

@@ -38,7 +38,7 @@ void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, i
                                      QColor(QString::fromStdString(colour->second)));
     }
     update();
-    shape_window(this, _grid_rects(rows, scale));
+    shape_window(this, sprite_cells::_grid_rects(rows, scale));
 }
 
 void PictureWindow::paintEvent(QPaintEvent*)

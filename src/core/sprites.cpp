@@ -46,7 +46,8 @@ const SpriteGrid SLEEP = replaced(IDLE, 'd', 'o', 4);
 const SpriteGrid CROWN = {"....g..g..g..g....", "....gggggggggg...."};
 
 const SpriteGrid ZZZ_Z = {"zzzz", "..z.", ".z..", "zzzz"};
-const std::array<SpriteGrid, 3> ZZZ_FRAMES = {_zzz_frame(1), _zzz_frame(2), _zzz_frame(3)};
+const std::array<SpriteGrid, 3> ZZZ_FRAMES = {sprite_cells::_zzz_frame(1), sprite_cells::_zzz_frame(2),
+                                              sprite_cells::_zzz_frame(3)};
 
 const SpriteGrid FOOTBALL_A = {"..oooo..", ".ooddoo.", "ooddddoo", "ooddddoo",
                                "oooddooo", "oddooddo", ".oooooo.", "..oooo.."};
@@ -58,6 +59,8 @@ const Palette COLORS = {{'o', BODY}, {'d', DARK}, {'l', LIGHT}, {'g', GOLD}};
 const Palette SULK_COLORS = {{'o', "#9a8a83"}, {'d', "#4a4a48"}, {'l', "#cfcecb"}, {'g', "#b5a878"}};
 const Palette FRIEND_COLORS = {{'o', LIGHT}, {'d', DARK}, {'l', BODY}, {'g', GOLD}};
 const Palette BALL_COLORS = {{'o', BALL_WHITE}, {'d', BALL_BLACK}};
+
+namespace sprite_cells {
 
 std::vector<ShapeRect> _grid_rects(const SpriteGrid& grid, int scale)
 {
@@ -91,3 +94,5 @@ SpriteGrid _zzz_frame(int n)
                     grid[origins[i][0] + r][origins[i][1] + c] = 'z';
     return grid;
 }
+
+} // namespace sprite_cells

@@ -54,8 +54,12 @@ extern const Palette SULK_COLORS;   // the sulking pet
 extern const Palette FRIEND_COLORS; // Shelly
 extern const Palette BALL_COLORS;   // the ball
 
+namespace sprite_cells {
+
 // The opaque cells of a grid as row runs, row by row, left to right, for cells of `scale` px.
 std::vector<ShapeRect> _grid_rects(const SpriteGrid& grid, int scale);
 
 // The Z frame with the first n (1 to 3) Z's stamped on a ZZZ_GRID_W x ZZZ_GRID_H grid.
 SpriteGrid _zzz_frame(int n);
+
+} // namespace sprite_cells

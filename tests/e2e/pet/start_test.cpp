@@ -38,7 +38,7 @@ TEST_F(StartTest, ShapedCrabAtTheBottomCentre)
     // server keeps a shape as a region and hands back its own banding of it, so compare the
     // pixels covered.
     std::vector<xdesk::Rect> expected;
-    for (const ShapeRect& r : _grid_rects(IDLE, SCALE))
+    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, SCALE))
         expected.push_back({r.x, r.y + CROWN_ROWS * SCALE, r.w, r.h});
     EXPECT_EQ(expected.size(), 23u);
     EXPECT_EQ(covered(e2e::shape_of(window->id)), covered(expected));

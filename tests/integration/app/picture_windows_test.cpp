@@ -88,7 +88,7 @@ TEST(PictureWindows, TwoCoexistShapedUnmanagedAndMoving)
     ASSERT_NE(x.display, nullptr);
     XSync(x.display, False);
     long cells_area = 0;
-    for (const ShapeRect& r : _grid_rects(IDLE, SCALE))
+    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, SCALE))
         cells_area += static_cast<long>(r.w) * r.h;
     for (PictureWindow* w : {&crab, &critter}) {
         const Window id = w->winId();

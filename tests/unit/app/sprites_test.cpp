@@ -4,20 +4,20 @@
 
 TEST(Sprites, GridRectsAreRowRuns)
 {
-    EXPECT_EQ(_grid_rects(IDLE, 4).size(), 23u);
+    EXPECT_EQ(sprite_cells::_grid_rects(IDLE, 4).size(), 23u);
     SpriteGrid crowned = CROWN;
     crowned.insert(crowned.end(), IDLE.begin(), IDLE.end());
-    EXPECT_EQ(_grid_rects(crowned, 4).size(), 28u);
+    EXPECT_EQ(sprite_cells::_grid_rects(crowned, 4).size(), 28u);
 
     // Row 0 of IDLE: "....o........o...." gives two single cells.
-    const auto rects = _grid_rects(IDLE, 4);
+    const auto rects = sprite_cells::_grid_rects(IDLE, 4);
     EXPECT_EQ(rects[0], (ShapeRect{16, 0, 4, 4}));
     EXPECT_EQ(rects[1], (ShapeRect{52, 0, 4, 4}));
     // Row 6 is one run across the whole width.
-    EXPECT_EQ(_grid_rects({"oooooooooooooooooo"}, 4), (std::vector<ShapeRect>{{0, 0, 72, 4}}));
+    EXPECT_EQ(sprite_cells::_grid_rects({"oooooooooooooooooo"}, 4), (std::vector<ShapeRect>{{0, 0, 72, 4}}));
     // Spaces are transparent too; an all-transparent grid has no rectangles.
-    EXPECT_EQ(_grid_rects({"o o", "..."}, 2), (std::vector<ShapeRect>{{0, 0, 2, 2}, {4, 0, 2, 2}}));
-    EXPECT_TRUE(_grid_rects(SpriteGrid(12, std::string(14, '.')), 4).empty());
+    EXPECT_EQ(sprite_cells::_grid_rects({"o o", "..."}, 2), (std::vector<ShapeRect>{{0, 0, 2, 2}, {4, 0, 2, 2}}));
+    EXPECT_TRUE(sprite_cells::_grid_rects(SpriteGrid(12, std::string(14, '.')), 4).empty());
 }
 
 TEST(Sprites, DerivedCrabsAndZFrames)

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The sanitizer builds of CI: every unit and integration test under AddressSanitizer with
+# UndefinedBehaviorSanitizer, and the tests of the threaded parts (AI workers, key lookup, sound
+# queue, log, update check) under ThreadSanitizer. Runs on the private headless desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+
+cmake --preset asan >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  bash scripts/with-desktop.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 300 -LE e2e
+
+threaded=(unit_core unit_platform unit_ai integration_ai integration_store)
+cmake --preset tsan >/dev/null
+cmake --build build-tsan -j "$jobs" --target "${threaded[@]}"
+for test in "${threaded[@]}"; do
+  echo "ThreadSanitizer: $test"
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 QT_QPA_PLATFORM=offscreen \
+    bash scripts/with-desktop.sh "build-tsan/tests/$test" --gtest_brief=1
+done
