@@ -14,10 +14,8 @@ debs=(build/pinchlet_*.deb)
 [ ${#debs[@]} -eq 1 ] || { echo "package: expected one package, found ${debs[*]}" >&2; exit 1; }
 deb=${debs[0]}
 
-# Kept on purpose (information only, not warnings): binary-has-unneeded-section (.comment).
-lintian --fail-on error,warning --suppress-tags binary-has-unneeded-section "$deb" 2>&1 |
-  grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+# Only information tags are left (binary-has-unneeded-section: CPack's strip keeps .comment).
+lintian --fail-on error,warning "$deb"
 echo "lintian: no errors or warnings"
 
 apt-get install --simulate "./$deb" >/dev/null
@@ -29,7 +27,8 @@ dpkg-deb -x "$deb" "$root"
 entry=("$root"/usr/share/applications/*.desktop)
 desktop-file-validate "${entry[@]}"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
-man --warnings -l "$root/usr/share/man/man1/pinchlet.1.gz" 2>&1 >/dev/null | (! grep .)
+man_warnings=$(man --warnings -l "$root/usr/share/man/man1/pinchlet.1.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || { echo "man page: $man_warnings" >&2; exit 1; }
 [ "$(grep -oP '^Exec=\K\S+' "${entry[@]}")" = pinchlet ] && [ -x "$root/usr/bin/pinchlet" ]
 icon=$(grep -oP '^Icon=\K.+' "${entry[@]}")
 python3 scripts/check-icons.py "$root" "$icon" src/core/sprites.h
