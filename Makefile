@@ -1,9 +1,13 @@
 # make run   installs what is missing, builds, and starts the pet (headless demo without a display)
 # make test  installs what is missing, builds, and runs every test on a private headless desktop
+# make package  builds the Debian package $(BUILD)/pinchlet_<version>_<arch>.deb
 BUILD ?= build
+PACKAGED_BUILD ?= build-packaged
+# Debian's compiler and linker flags for programs it ships (hardening included).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build build-user run test sanitize bench clean format
+.PHONY: deps build build-user run test sanitize bench package clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,8 +35,16 @@ sanitize: deps
 bench: build
 	@bash scripts/with-desktop.sh bash bench/run.sh $(BUILD)
 
+package: deps
+	@cmake --preset packaged -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	@cmake --build $(PACKAGED_BUILD) -j $(JOBS)
+	@rm -rf $(PACKAGED_BUILD)/deb && cd $(PACKAGED_BUILD) && cpack -B deb >/dev/null
+	@mkdir -p $(BUILD) && rm -f $(BUILD)/pinchlet_*.deb && cp $(PACKAGED_BUILD)/deb/pinchlet_*.deb $(BUILD)/
+	@ls $(BUILD)/pinchlet_*.deb
+
 clean:
-	rm -rf $(BUILD) build-user build-asan build-tsan
+	rm -rf $(BUILD) $(PACKAGED_BUILD) build-user build-asan build-tsan
 
 format:
-	git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' | xargs clang-format -i
+	git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' | xargs clang-format -i

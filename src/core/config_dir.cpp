@@ -1,7 +1,8 @@
 #include "core/config_dir.h"
 
 std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac, const std::string& appdata_env_or_empty,
-                                     const std::filesystem::path& home, const std::filesystem::path& exe_dir)
+                                     const std::filesystem::path& home, const std::filesystem::path& exe_dir,
+                                     const std::string& xdg_config_home_env_or_empty)
 {
     if (!packaged)
         return exe_dir;
@@ -11,7 +12,8 @@ std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac, co
     }
     if (is_mac)
         return home / "Library" / "Application Support" / "Pinchlet";
-    return home / ".config" / "pinchlet";
+    const std::filesystem::path xdg_config_home(xdg_config_home_env_or_empty);
+    return (xdg_config_home.is_absolute() ? xdg_config_home : home / ".config") / "pinchlet";
 }
 
 bool create_config_dir(const std::filesystem::path& dir)

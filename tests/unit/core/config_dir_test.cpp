@@ -16,6 +16,7 @@ TEST(ConfigDir, PerSystemAndBuild)
         bool packaged, is_win, is_mac;
         std::string appdata;
         path expected;
+        std::string xdg_config_home = "";
     };
     const path home = "/home/ann";
     const path exe_dir = "/opt/pinchlet/bin";
@@ -29,9 +30,17 @@ TEST(ConfigDir, PerSystemAndBuild)
         {"development run on Windows", false, true, false, "C:/AppData", exe_dir},
         {"development run on macOS", false, false, true, "", exe_dir},
         {"development run on Linux", false, false, false, "", exe_dir},
+        {"Linux with XDG_CONFIG_HOME", true, false, false, "", path("/data/ann/conf") / "pinchlet", "/data/ann/conf"},
+        {"Linux ignores a relative XDG_CONFIG_HOME", true, false, false, "", home / ".config" / "pinchlet", "conf"},
+        {"Windows ignores XDG_CONFIG_HOME", true, true, false, "C:/AppData", path("C:/AppData") / "Pinchlet", "/x"},
+        {"macOS ignores XDG_CONFIG_HOME", true, false, true, "", home / "Library" / "Application Support" / "Pinchlet",
+         "/x"},
+        {"development run ignores XDG_CONFIG_HOME", false, false, false, "", exe_dir, "/x"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(config_dir_for(c.packaged, c.is_win, c.is_mac, c.appdata, home, exe_dir), c.expected) << c.what;
+        EXPECT_EQ(config_dir_for(c.packaged, c.is_win, c.is_mac, c.appdata, home, exe_dir, c.xdg_config_home),
+                  c.expected)
+            << c.what;
 }
 
 TEST(ConfigDir, CreatedWithParentsAndExistingIsFine)

@@ -1,0 +1,35 @@
+# Libraries the program loads at run time (dlopen) do not show in its dynamic section, so
+# dpkg-shlibdeps misses them. pinchlet_runtime_loaded_depends(<var> <source>...) sets <var> to
+# the Debian packages, on this machine, of every soname ("libX11.so.6") that the sources name
+# in a string literal.
+function(pinchlet_runtime_loaded_depends out_var)
+  set(sonames)
+  foreach(source ${ARGN})
+    file(STRINGS ${source} lines REGEX "\"lib[A-Za-z0-9_+-]+\\.so\\.[0-9]+\"")
+    string(REGEX MATCHALL "\"lib[A-Za-z0-9_+-]+\\.so\\.[0-9]+\"" found "${lines}")
+    list(TRANSFORM found REPLACE "\"" "")
+    list(APPEND sonames ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES sonames)
+
+  execute_process(COMMAND ldconfig -p OUTPUT_VARIABLE cache COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH OUTPUT_VARIABLE multiarch
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(packages)
+  foreach(soname ${sonames})
+    string(REGEX REPLACE "([.+])" "\\\\\\1" pattern ${soname})
+    string(REGEX MATCH "\t${pattern} \\([^)]*\\) => ([^\n]*/${multiarch}/${pattern})\n" _ "${cache}")
+    if(NOT CMAKE_MATCH_1)
+      message(FATAL_ERROR "${soname}, which the program loads at run time, is not installed here")
+    endif()
+    file(REAL_PATH ${CMAKE_MATCH_1} library)
+    execute_process(COMMAND dpkg-query -S ${library} OUTPUT_VARIABLE owner COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+    list(APPEND packages ${owner})
+  endforeach()
+  list(REMOVE_DUPLICATES packages)
+  list(SORT packages)
+  list(JOIN packages ", " depends)
+  message(STATUS "Loaded at run time: ${sonames} (${depends})")
+  set(${out_var} "${depends}" PARENT_SCOPE)
+endfunction()
