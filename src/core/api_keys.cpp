@@ -1,5 +1,9 @@
 #include "core/api_keys.h"
 
+#include "core/utf8_text.h"
+
+#include <algorithm>
+
 std::string* KeySet::by_name(const std::string& entry)
 {
     if (entry == "openrouter_key")
@@ -28,4 +32,32 @@ void ApiKeys::set(const std::string& entry, const std::string& key)
     std::lock_guard lock(mutex_);
     if (std::string* slot = keys_.by_name(entry))
         *slot = key;
+}
+
+std::string clean_key(std::string_view pasted)
+{
+    std::string_view key = trim_space(pasted);
+    bool printable = std::all_of(key.begin(), key.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    return printable ? std::string(key) : std::string();
+}
+
+const char* classify_key(std::string_view key)
+{
+    if (key.starts_with(OPENROUTER_KEY_PREFIX))
+        return "openrouter_key";
+    auto alnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (key.size() == 32 && std::all_of(key.begin(), key.end(), alnum))
+        return "mistral_key";
+    return "gemini_key";
+}
+
+const char* provider_label(const KeySet& keys)
+{
+    if (!keys.openrouter.empty())
+        return "OpenRouter";
+    if (!keys.gemini.empty())
+        return "Gemini";
+    if (!keys.mistral.empty())
+        return "Mistral";
+    return "none";
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 
 // The three AI providers' keys as one consistent set. An empty key means "not configured".
 struct KeySet {
@@ -29,3 +30,18 @@ private:
 
 // The credential-store entry names, in the order the providers are tried.
 inline constexpr const char* KEY_ENTRIES[] = {"openrouter_key", "gemini_key", "mistral_key"};
+
+// The prefix OpenRouter puts on its keys.
+inline constexpr std::string_view OPENROUTER_KEY_PREFIX = "sk-or-";
+
+// A pasted key as it is stored: trimmed at both ends. Whatever is left is a key only when it is
+// printable ASCII without white space; anything else (a pasted sentence, a line break inside,
+// non-ASCII look-alike characters) gives "", which counts as no answer.
+std::string clean_key(std::string_view pasted);
+
+// The credential-store entry a cleaned key belongs to: OpenRouter's prefix gives "openrouter_key",
+// exactly 32 letters and digits "mistral_key", anything else "gemini_key".
+const char* classify_key(std::string_view key);
+
+// The provider asked first with these keys: "OpenRouter", "Gemini", "Mistral" or "none".
+const char* provider_label(const KeySet& keys);

@@ -8,6 +8,7 @@ namespace {
 
 struct Sink {
     std::string body;
+    std::size_t max_body;
     bool too_large = false;
 };
 
@@ -15,7 +16,7 @@ size_t collect(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
-    if (sink->body.size() + n > HTTP_MAX_BODY) {
+    if (sink->body.size() + n > sink->max_body) {
         sink->too_large = true;
         return 0; // makes curl stop with a write error
     }
@@ -26,10 +27,14 @@ size_t collect(char* data, size_t size, size_t count, void* user)
 // HttpClient on libcurl: certificates verified, no redirects followed, no signals used.
 class CurlHttpClient : public HttpClient {
 public:
-    HttpReply post(const HttpRequest& request) override;
+    HttpReply post(const HttpRequest& request) override { return perform(request, true); }
+    HttpReply get(const HttpRequest& request) override { return perform(request, false); }
+
+private:
+    static HttpReply perform(const HttpRequest& request, bool post);
 };
 
-HttpReply CurlHttpClient::post(const HttpRequest& request)
+HttpReply CurlHttpClient::perform(const HttpRequest& request, bool post)
 {
     HttpReply reply;
     const CurlLibrary* lib = curl_library();
@@ -57,7 +62,7 @@ HttpReply CurlHttpClient::post(const HttpRequest& request)
         add_header(name + ": " + value);
     add_header("Expect:"); // send the body at once, without waiting for "100 Continue"
 
-    Sink sink;
+    Sink sink{{}, request.max_body};
     char error_text[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -65,19 +70,23 @@ HttpReply CurlHttpClient::post(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Pinchlet");
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    if (post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout_s * 1000.0));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HTTP_MAX_BODY));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
     CURLcode code = lib->easy_perform(c);
     if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
-        reply.error = "reply body larger than " + std::to_string(HTTP_MAX_BODY) + " bytes";
+        reply.error = "reply body larger than " + std::to_string(request.max_body) + " bytes";
         return reply;
     }
     if (code != CURLE_OK) {

@@ -22,7 +22,11 @@ std::string last_error(const char* what)
 // HttpClient on WinHTTP: the system's proxy settings and certificate store, no redirects.
 class WinHttpClient : public HttpClient {
 public:
-    HttpReply post(const HttpRequest& request) override
+    HttpReply post(const HttpRequest& request) override { return perform(request, L"POST"); }
+    HttpReply get(const HttpRequest& request) override { return perform(request, L"GET"); }
+
+private:
+    static HttpReply perform(const HttpRequest& request, const wchar_t* method)
     {
         HttpReply reply;
         const std::wstring url = widen(request.url);
@@ -30,15 +34,19 @@ public:
         parts.dwStructSize = sizeof parts;
         wchar_t host[256] = {};
         wchar_t path[2048] = {};
+        wchar_t query[2048] = {};
         parts.lpszHostName = host;
         parts.dwHostNameLength = 255;
         parts.lpszUrlPath = path;
         parts.dwUrlPathLength = 2047;
+        parts.lpszExtraInfo = query; // "?..." goes here, not into the path
+        parts.dwExtraInfoLength = 2047;
         if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) {
             reply.error = last_error("reading the address");
             return reply;
         }
         const bool https = parts.nScheme == INTERNET_SCHEME_HTTPS;
+        const std::wstring target = std::wstring(path) + query;
         const int timeout_ms = static_cast<int>(request.timeout_s * 1000.0);
 
         Handle session(WinHttpOpen(L"Pinchlet", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -49,9 +57,10 @@ public:
         }
         WinHttpSetTimeouts(session.get(), timeout_ms, timeout_ms, timeout_ms, timeout_ms);
         Handle connection(WinHttpConnect(session.get(), host, parts.nPort, 0));
-        Handle req(connection ? WinHttpOpenRequest(connection.get(), L"POST", path, nullptr, WINHTTP_NO_REFERER,
-                                                   WINHTTP_DEFAULT_ACCEPT_TYPES, https ? WINHTTP_FLAG_SECURE : 0)
-                              : nullptr);
+        Handle req(connection
+                       ? WinHttpOpenRequest(connection.get(), method, target.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                            WINHTTP_DEFAULT_ACCEPT_TYPES, https ? WINHTTP_FLAG_SECURE : 0)
+                       : nullptr);
         if (!req) {
             reply.error = last_error("opening the request");
             return reply;
@@ -81,9 +90,9 @@ public:
             }
             if (got == 0)
                 break;
-            if (reply.body.size() + got > HTTP_MAX_BODY) {
+            if (reply.body.size() + got > request.max_body) {
                 reply.body.clear();
-                reply.error = "reply body larger than " + std::to_string(HTTP_MAX_BODY) + " bytes";
+                reply.error = "reply body larger than " + std::to_string(request.max_body) + " bytes";
                 return reply;
             }
             reply.body.append(buffer, got);

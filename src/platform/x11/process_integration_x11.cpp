@@ -1,0 +1,33 @@
+#include "platform/process_integration.h"
+
+#include "core/atomic_file.h"
+#include "platform/startup_entries.h"
+#include "platform/system.h"
+
+std::filesystem::path own_executable()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
+std::vector<std::string> launch_command()
+{
+    return {own_executable().string()};
+}
+
+void install_startup(const std::vector<std::string>& command)
+{
+    const auto text = desktop_entry(command);
+    if (!text)
+        return;
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
+    std::filesystem::path config = env_var("XDG_CONFIG_HOME");
+    if (!config.is_absolute())
+        config = home_dir() / ".config";
+    const auto folder = config / "autostart";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec)
+        write_file_atomic(folder / "pinchlet.desktop", *text);
+}
