@@ -149,3 +149,18 @@ void Motion::check_support()
     if (!support_holds(pet_.support.plat, pet_.x + SPRITE_W / 2.0, pet_.platforms()))
         pet_.fall();
 }
+
+void Motion::fall_while_waving()
+{
+    if (!pet_.support.is_nothing() || !pet_.opt_gravity)
+        return;
+    Body b = body();
+    const auto hit = air_step(b, pet_.platforms(), screen());
+    set_body(b);
+    if (hit) {
+        pet_.support = hit->what;
+        pet_.vx = pet_.vy = 0;
+    }
+    pet_.place();
+    pet_.move_bubble();
+}

@@ -14,6 +14,9 @@ public:
     void walk_tick();
     void glide_tick();
     void check_support();
+    // A pet that waves or is dazed with nothing under it goes on falling meanwhile, and lands
+    // softly: the wave is not cut short.
+    void fall_while_waving();
 
 private:
     void land(const Hit& hit);

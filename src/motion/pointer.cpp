@@ -1,5 +1,6 @@
 #include "motion/pointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/lines.h"
@@ -31,10 +32,21 @@ void Pointer::on_release(bool control_held)
 {
     if (control_held && IS_MAC)
         return;
-    if (!dragged) {
+    drag_off.reset();
+    if (dragged)
+        let_go();
+    else
         clicked();
-        return;
-    }
+}
+
+// Dropped or thrown: from a place inside the screen and not below the ground line, however far
+// off the screen the pointer took it.
+void Pointer::let_go()
+{
+    pet_.x = std::clamp(pet_.x, 0.0, static_cast<double>(std::max(0, pet_.sw - SPRITE_W)));
+    pet_.y = std::clamp(pet_.y, 0.0, static_cast<double>(std::max(0, pet_.sh - SPRITE_H)));
+    pet_.place();
+    pet_.move_bubble();
     if (drag_trail.size() >= 2 && pet_.opt_gravity) {
         const Velocity v = throw_velocity(drag_trail.front(), drag_trail.back());
         if (std::abs(v.vx) + std::abs(v.vy) > 6) {

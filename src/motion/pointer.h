@@ -18,6 +18,8 @@ public:
     void on_press(QPoint local);
     void on_drag(QPoint global);
     void on_release(bool control_held = false);
+    // The primary button holds the pet: nothing but the drag moves it.
+    bool holding() const { return drag_off.has_value(); }
 
     std::optional<QPoint> drag_off;
     bool dragged = false;
@@ -25,6 +27,7 @@ public:
 
 private:
     void clicked();
+    void let_go();
 
     Pet& pet_;
     std::string user_name_;

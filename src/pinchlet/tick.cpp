@@ -16,9 +16,13 @@ void Pinchlet::_tick()
     mood.on_tick(now);
     handle_queue();
 
+    // While the primary button holds the pet only the drag moves it.
+    const bool held = pointer.holding();
     switch (pet.state) {
     case PetState::waving:
         pet.draw(pet.frame_flip ? WAVE1 : WAVE2);
+        if (!held)
+            motion.fall_while_waving();
         if (now > pet.state_until)
             pet._landed();
         break;
@@ -28,17 +32,20 @@ void Pinchlet::_tick()
             pet._landed();
         break;
     case PetState::gliding:
-        motion.glide_tick();
+        if (!held)
+            motion.glide_tick();
         break;
     case PetState::air:
-        motion.air_tick();
+        if (!held)
+            motion.air_tick();
         break;
     case PetState::walking:
-        motion.walk_tick();
+        if (!held)
+            motion.walk_tick();
         break;
     case PetState::idle:
         pet.draw(IDLE);
-        if (now > pet.next_wander && !pet.sulking)
+        if (now > pet.next_wander && !pet.sulking && !held)
             motion.start_wander();
         break;
     case PetState::sleeping:
@@ -51,7 +58,8 @@ void Pinchlet::_tick()
         break;
     }
 
-    motion.check_support();
+    if (!held)
+        motion.check_support();
     nags.on_tick(now);
     brain.on_tick(now, pet.opt_brain, is_idle_or_walking(pet.state),
                   [this] { return idle_cache.idle_seconds_cached(); });

@@ -93,14 +93,14 @@ Message self_update_message(HttpClient& http, const nlohmann::ordered_json& doc,
     const std::string win = doc_text(doc, "win");
     if (settings.can_replace_self && !win.empty()) {
         try {
-            return {"update_do", utf8(prepare_windows_swap(http, win, settings)), {}};
+            return {MessageKind::update_do, utf8(prepare_windows_swap(http, win, settings)), {}};
         } catch (const std::exception& e) {
             log_err("self_update", e.what());
         }
     }
     try {
-        return {"update_fail", download_page(doc, settings.site_url), {}};
+        return {MessageKind::update_fail, download_page(doc, settings.site_url), {}};
     } catch (...) {
-        return {"update_fail", settings.site_url, {}};
+        return {MessageKind::update_fail, settings.site_url, {}};
     }
 }

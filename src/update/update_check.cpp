@@ -39,14 +39,15 @@ std::optional<Message> update_check_message(const UpdateCheck& check, bool manua
 {
     switch (check.outcome) {
     case UpdateCheck::Outcome::newer:
-        return Message{"update", {}, check.doc};
+        return Message{MessageKind::update, {}, check.doc};
     case UpdateCheck::Outcome::latest:
         if (manual)
-            return Message{"say", std::string("We're on the latest — v") + APP_VERSION + ". Fresh as a crab. 🦀", {}};
+            return Message{
+                MessageKind::say, std::string("We're on the latest — v") + APP_VERSION + ". Fresh as a crab. 🦀", {}};
         break;
     case UpdateCheck::Outcome::failed:
         if (manual)
-            return Message{"say", "Couldn't reach the update server — check your internet?", {}};
+            return Message{MessageKind::say, "Couldn't reach the update server — check your internet?", {}};
         break;
     }
     return std::nullopt;

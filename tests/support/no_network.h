@@ -6,4 +6,5 @@
 class NoNetwork : public HttpClient {
 public:
     HttpReply post(const HttpRequest&) override { return {0, "", "no network here"}; }
+    HttpReply get(const HttpRequest&) override { return {0, "", "no network here"}; }
 };

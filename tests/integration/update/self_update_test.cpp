@@ -181,31 +181,36 @@ TEST_F(SelfUpdateFixture, WorkerPostsOneMessage)
         const char* name;
         bool can_replace_self;
         nlohmann::ordered_json doc;
-        const char* kind;
-        std::string text; // for "update_fail"
+        MessageKind kind;
+        std::string text; // for update_fail
         bool logged;
     };
     const Case cases[] = {
         {"cannot replace itself",
          false,
          {{"win", good}, {"url", "https://get.example/"}},
-         "update_fail",
+         MessageKind::update_fail,
          "https://get.example/",
          false},
-        {"no archive named", true, {{"url", "https://get.example/"}}, "update_fail", "https://get.example/", false},
+        {"no archive named",
+         true,
+         {{"url", "https://get.example/"}},
+         MessageKind::update_fail,
+         "https://get.example/",
+         false},
         {"archive fails, no page named",
          true,
          {{"win", site.url() + "/missing.zip"}},
-         "update_fail",
+         MessageKind::update_fail,
          "https://pinchlet.example/#buy",
          true},
         {"archive fails, page not a web address",
          true,
          {{"win", "file:///etc/passwd"}, {"url", "file:///x"}},
-         "update_fail",
+         MessageKind::update_fail,
          "https://pinchlet.example/#buy",
          true},
-        {"archive good", true, {{"win", good}}, "update_do", "", false},
+        {"archive good", true, {{"win", good}}, MessageKind::update_do, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +218,7 @@ TEST_F(SelfUpdateFixture, WorkerPostsOneMessage)
         settings.can_replace_self = c.can_replace_self;
         const Message message = self_update_message(*http, c.doc, settings);
         EXPECT_EQ(message.kind, c.kind);
-        if (message.kind == "update_do") {
+        if (message.kind == MessageKind::update_do) {
             EXPECT_TRUE(fs::exists(message.text)) << message.text;
         } else {
             EXPECT_EQ(message.text, c.text);

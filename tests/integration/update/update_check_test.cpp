@@ -109,20 +109,20 @@ TEST(UpdateCheckMessage, ManualChecksAlwaysAnswerAutomaticOnlyForNews)
     struct Case {
         Outcome outcome;
         bool manual;
-        const char* kind; // "" for no message
+        std::optional<MessageKind> kind; // nothing: no message
         std::string text;
     };
     const Case cases[] = {
-        {Outcome::newer, true, "update", ""},   {Outcome::newer, false, "update", ""},
-        {Outcome::latest, true, "say", latest}, {Outcome::latest, false, "", ""},
-        {Outcome::failed, true, "say", failed}, {Outcome::failed, false, "", ""},
+        {Outcome::newer, true, MessageKind::update, ""},   {Outcome::newer, false, MessageKind::update, ""},
+        {Outcome::latest, true, MessageKind::say, latest}, {Outcome::latest, false, std::nullopt, ""},
+        {Outcome::failed, true, MessageKind::say, failed}, {Outcome::failed, false, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         const auto message = update_check_message({c.outcome, doc, ""}, c.manual);
-        ASSERT_EQ(message.has_value(), *c.kind != '\0');
+        ASSERT_EQ(message.has_value(), c.kind.has_value());
         if (!message)
             continue;
-        EXPECT_EQ(message->kind, c.kind);
+        EXPECT_EQ(message->kind, *c.kind);
         EXPECT_EQ(message->text, c.text);
         if (c.outcome == Outcome::newer) {
             EXPECT_EQ(message->doc, doc);

@@ -71,23 +71,27 @@ TEST_F(TickTest, QueueIsDrainedInOrderAndDroppedWhileAsleep)
     }
 }
 
-TEST_F(TickTest, WavingEndsInIdleWhereThePetStopped)
+// A line, a greeting or a click in mid-air makes the pet wave; it goes on falling while it waves
+// and lands softly, never left hanging in the air.
+TEST_F(TickTest, APetWavingInMidAirKeepsFallingAndLands)
 {
-    Pet& p = pet();
-    root().nags.next_nag = 1e18;
-    p.y = 100;
-    p.fall(0, 0);
+    Pet& p = still_pet();
+    p.y = p.sh - 56 - 160;
+    p.fall(4, -20); // a hop
     ticks(3);
-    const double y_stopped = p.y;
     p.q->say("hello");
     ticks(1);
     EXPECT_EQ(p.state, PetState::waving);
-    EXPECT_EQ(p.y, y_stopped) << "the line stops the fall before the fall's work runs";
-    p.next_wander = 1e18;
-    ticks(57); // just over 2.2 s
+    rng.strict = false; // landing draws the next wander
+    for (int i = 0; i < 62 && !p.support.is_ground(); ++i)
+        ticks(1);
+    EXPECT_TRUE(p.support.is_ground()) << "on the ground within 2.5 s of the line";
+    EXPECT_EQ(p.y, p.sh - 56);
+    EXPECT_EQ(p.root->pos().y(), p.sh - 56);
+    EXPECT_EQ(p.state, PetState::waving) << "the wave was not cut short by the landing";
+    ticks(60);
     EXPECT_EQ(p.state, PetState::idle);
-    EXPECT_EQ(p.y, y_stopped);
-    EXPECT_TRUE(p.support.is_nothing());
+    EXPECT_EQ(p.y, p.sh - 56);
 }
 
 TEST_F(TickTest, NagTimerRearmsAlwaysButNagsOnlyWhenFree)

@@ -130,3 +130,63 @@ TEST_F(PointerTest, DraggingFollowsThePointer)
         mouse(QEvent::MouseMove, {20, 30}, {400 + i, 300});
     EXPECT_EQ(root().pointer.drag_trail.size(), 6u);
 }
+
+// Held still with the button down, a walking or hopping pet stays under the pointer to the pixel.
+TEST_F(PointerTest, AGrabbedPetStaysInTheHand)
+{
+    Pet& p = still_pet();
+    rng.strict = false;
+    struct Case {
+        const char* what;
+        std::function<void()> set_off;
+    } cases[] = {
+        {"walking", [&] { p.target_x = 10, p.state = PetState::walking; }},
+        {"hopping", [&] { p.fall(5, -18); }},
+        {"gliding", [&] { p.glide(10, 10, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.x = 800, p.y = 500, p.support = Support::ground();
+        p.next_wander = 0; // overdue, as after any landing a while ago
+        c.set_off();
+        mouse(QEvent::MouseButtonPress, {30, 20}, {830, 520});
+        mouse(QEvent::MouseMove, {30, 20}, {840, 520});
+        ticks(13); // 0.5 s held still
+        EXPECT_EQ(p.root->pos(), QPoint(810, 500));
+        mouse(QEvent::MouseButtonRelease, {30, 20}, {840, 520}, Qt::NoButton);
+        p.support = Support::ground();
+        p.state = PetState::idle;
+    }
+}
+
+// Wherever the pointer let go of it, the pet is inside the screen and not below the ground line.
+TEST_F(PointerTest, ReleasedOffTheScreenItComesBackInside)
+{
+    Pet& p = still_pet();
+    rng.strict = false;
+    const int right = p.sw - 72, ground = p.sh - 56;
+    struct Case {
+        QPoint released; // where the window's top-left was let go
+        QPoint kept;
+    } cases[] = {
+        {{-40, 300}, {0, 300}},
+        {{p.sw - 10, 300}, {right, 300}},
+        {{500, -30}, {500, 0}},
+        {{500, p.sh + 9}, {500, ground}},
+        {{-50, -50}, {0, 0}},
+        {{p.sw + 5, -10}, {right, 0}},
+        {{-5, p.sh + 200}, {0, ground}},
+        {{p.sw, p.sh}, {right, ground}},
+    };
+    for (bool gravity : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "gravity " << gravity << " at " << c.released.x() << "," << c.released.y());
+            p.opt_gravity = gravity;
+            p.x = 900, p.y = 400, p.state = PetState::idle;
+            drag(p, {{0.5, static_cast<double>(c.released.x()), static_cast<double>(c.released.y())}});
+            EXPECT_EQ(QPoint(static_cast<int>(p.x), static_cast<int>(p.y)), c.kept);
+            EXPECT_EQ(p.root->pos(), c.kept);
+        }
+    }
+}
