@@ -1,5 +1,7 @@
 #include "ai/providers.h"
 
+#include "core/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -119,6 +121,8 @@ HttpRequest provider_request(Provider provider, const AiSettings& settings, cons
 
 std::string provider_reply_text(Provider provider, const std::string& body)
 {
+    if (!json_nesting_within_limit(body))
+        throw std::runtime_error("reply is nested deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels");
     ordered_json reply = ordered_json::parse(body);
     const ordered_json* text;
     if (provider == Provider::gemini) {

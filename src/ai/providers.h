@@ -23,5 +23,5 @@ HttpRequest provider_request(Provider provider, const AiSettings& settings, cons
                              const std::string& prompt, const std::string& image_b64, int max_tokens);
 
 // The reply text from a provider's JSON reply body. Throws std::runtime_error saying what is
-// missing or wrong.
+// missing or wrong; a body nested deeper than JSON_MAX_DEPTH is refused before it is parsed.
 std::string provider_reply_text(Provider provider, const std::string& body);

@@ -1,7 +1,6 @@
 #include "core/config.h"
 
-#include "core/atomic_file.h"
-#include "core/json_text.h"
+#include "core/json_file.h"
 
 namespace {
 
@@ -70,15 +69,10 @@ Config config_from(const Json& doc)
 
 Config load_config(const std::filesystem::path& file)
 {
-    auto bytes = read_file_bytes(file);
-    return config_from(bytes ? parse_object(*bytes) : Json::object());
+    return config_from(read_json_file(file).doc);
 }
 
 bool save_config(const Json& doc, const std::filesystem::path& file)
 {
-    try {
-        return write_file_atomic(file, dump_pretty(doc));
-    } catch (...) {
-        return false;
-    }
+    return save_json_file(file, doc, JsonForm::pretty, "config");
 }

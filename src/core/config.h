@@ -32,13 +32,15 @@ struct Config {
     std::string site_url = SITE_URL_DEFAULT;
 };
 
-// Reads config.json; a missing, unreadable or invalid file gives the defaults and an empty doc.
+// Reads config.json; a missing, unreadable or invalid file, or one larger than
+// JSON_FILE_MAX_BYTES, gives the defaults and an empty doc.
 Config load_config(const std::filesystem::path& file);
 
 // The values taken from an already parsed document.
 Config config_from(const nlohmann::ordered_json& doc);
 
-// Writes the document in the config.json form; reports whether it worked.
+// Writes the document in the config.json form (save_json_file: a config.json that could not be
+// read is moved aside first, the new file is 0600); reports whether it worked.
 bool save_config(const nlohmann::ordered_json& doc, const std::filesystem::path& file);
 
 // "scheme://host[:port]" with an http or https scheme and no path, query or user part
