@@ -89,8 +89,8 @@ void AiClient::ask_gemini(const std::string& prompt, EventQueue& out_q,
         std::string image_b64 = read_image_b64(image_path);
         for (Provider provider : PROVIDERS) {
             const std::string& key = provider_key(provider, keys);
-            if (key.empty())
-                continue;
+            if (key.empty() || provider_address(provider, settings_).empty())
+                continue; // no key, or an unusable address (logged once, when config.json was read)
             HttpRequest request = provider_request(provider, settings_, key, prompt, image_b64, max_tokens);
             std::string text;
             try {

@@ -1,5 +1,7 @@
 #include "ai/providers.h"
 
+#include "core/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -58,7 +60,29 @@ const ordered_json& first(const ordered_json& j, const char* name)
     return j.front();
 }
 
+// The endpoint: the address (which may hold a path of its own: a local server or a proxy) and the
+// endpoint's path, joined with one "/".
+std::string endpoint(std::string base, const std::string& path)
+{
+    while (base.ends_with('/'))
+        base.pop_back();
+    return base + path;
+}
+
 } // namespace
+
+const std::string& provider_address(Provider provider, const AiSettings& settings)
+{
+    switch (provider) {
+    case Provider::openrouter:
+        return settings.openrouter_url;
+    case Provider::gemini:
+        return settings.gemini_url;
+    case Provider::mistral:
+        break;
+    }
+    return settings.mistral_url;
+}
 
 const char* provider_name(Provider provider)
 {
@@ -95,19 +119,20 @@ HttpRequest provider_request(Provider provider, const AiSettings& settings, cons
     ordered_json body;
     switch (provider) {
     case Provider::openrouter:
-        request.url = settings.openrouter_url + "/api/v1/chat/completions";
-        request.headers.insert(
-            request.headers.end(),
-            {{"Authorization", "Bearer " + key}, {"HTTP-Referer", settings.site_url}, {"X-Title", "Pinchlet"}});
+        request.url = endpoint(settings.openrouter_url, "/api/v1/chat/completions");
+        request.headers.emplace_back("Authorization", "Bearer " + key);
+        if (!settings.site_url.empty()) // empty when config.json's site_url is unusable
+            request.headers.emplace_back("HTTP-Referer", settings.site_url);
+        request.headers.emplace_back("X-Title", "Pinchlet");
         body = chat_body(provider, settings.openrouter_model, prompt, image_b64, max_tokens, 1.1);
         break;
     case Provider::gemini:
-        request.url = settings.gemini_url + "/v1beta/models/" + GEMINI_MODEL + ":generateContent";
+        request.url = endpoint(settings.gemini_url, std::string("/v1beta/models/") + GEMINI_MODEL + ":generateContent");
         request.headers.emplace_back("x-goog-api-key", key);
         body = gemini_body(prompt, image_b64, max_tokens);
         break;
     case Provider::mistral:
-        request.url = settings.mistral_url + "/v1/chat/completions";
+        request.url = endpoint(settings.mistral_url, "/v1/chat/completions");
         request.headers.emplace_back("Authorization", "Bearer " + key);
         body = chat_body(provider, settings.mistral_model, prompt, image_b64, max_tokens, 0.9);
         break;
@@ -119,6 +144,8 @@ HttpRequest provider_request(Provider provider, const AiSettings& settings, cons
 
 std::string provider_reply_text(Provider provider, const std::string& body)
 {
+    if (!json_nesting_within_limit(body))
+        throw std::runtime_error("reply is nested deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels");
     ordered_json reply = ordered_json::parse(body);
     const ordered_json* text;
     if (provider == Provider::gemini) {

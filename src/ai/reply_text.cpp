@@ -47,7 +47,8 @@ std::string collapse_white_space(std::string_view text)
 
 std::string clean_reply(std::string_view text)
 {
-    std::string joined = collapse_white_space(text);
+    // Control characters and bidirectional overrides never reach a bubble.
+    std::string joined = collapse_white_space(clean_shown_text(text));
     auto start = joined.find_first_not_of('"');
     auto end = joined.find_last_not_of('"');
     // Spaces left between the quotes alone ("" or " ") would make an empty bubble.

@@ -1,6 +1,7 @@
 #include "core/error_log.h"
 
 #include "core/local_time.h"
+#include "core/utf8_text.h"
 
 #include <ctime>
 #include <fstream>
@@ -44,8 +45,11 @@ void log_err(const std::string& where, const std::string& description) noexcept
             return;
         rotate_if_large(log_path);
         std::string entry = "[";
-        entry.append(format_local(std::time(nullptr), "%Y-%m-%d %H:%M:%S")).append("] ").append(where);
-        entry.append("\n").append(description);
+        // Descriptions carry text from outside (a server's error body): written escaped, so that
+        // it cannot forge entries or reach a terminal that shows the log as control sequences.
+        entry.append(format_local(std::time(nullptr), "%Y-%m-%d %H:%M:%S")).append("] ");
+        entry.append(escape_for_log(where, false));
+        entry.append("\n").append(escape_for_log(description));
         if (entry.back() != '\n')
             entry += '\n';
         entry += '\n';

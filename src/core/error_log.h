@@ -12,5 +12,7 @@ inline constexpr std::uintmax_t LOG_MAX_BYTES = 524288;
 void set_log_file(const std::filesystem::path& file);
 std::filesystem::path log_file();
 
-// Appends one entry describing the failure being handled. Never fails, never throws.
+// Appends one entry describing the failure being handled. Never fails, never throws. Control
+// characters, bidirectional controls and ill-formed UTF-8 in `where` and `description` are
+// written as escapes (escape_for_log); line breaks stay in the description, not in the tag.
 void log_err(const std::string& where, const std::string& description) noexcept;

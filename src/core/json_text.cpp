@@ -10,8 +10,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+} // namespace
+
 // Our writer recurses, so a document nested absurdly deep is refused before it is parsed.
-bool nesting_within_limit(std::string_view bytes)
+bool json_nesting_within_limit(std::string_view bytes)
 {
     int depth = 0;
     bool in_string = false;
@@ -35,6 +37,8 @@ bool nesting_within_limit(std::string_view bytes)
     }
     return true;
 }
+
+namespace {
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Invalid input gives U+FFFD and one byte.
 char32_t next_code_point(std::string_view text, std::size_t& i)
@@ -152,7 +156,7 @@ std::string dump(const Json& value, Style style)
 
 nlohmann::ordered_json parse_object(std::string_view bytes)
 {
-    if (!nesting_within_limit(bytes))
+    if (!json_nesting_within_limit(bytes))
         return Json::object();
     Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object())

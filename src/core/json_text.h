@@ -13,6 +13,11 @@ nlohmann::ordered_json parse_object(std::string_view bytes);
 
 inline constexpr int JSON_MAX_DEPTH = 512;
 
+// Whether the JSON text nests arrays and objects at most JSON_MAX_DEPTH deep (a quick scan that
+// does not parse; brackets inside strings do not count). Files and replies are checked with it
+// before they are parsed.
+bool json_nesting_within_limit(std::string_view bytes);
+
 // The config.json form: one member or element per line, indented one space per level,
 // ": " after names, everything outside ASCII as \u escapes. No line break at the end.
 std::string dump_pretty(const nlohmann::ordered_json& value);

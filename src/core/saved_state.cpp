@@ -1,7 +1,6 @@
 #include "core/saved_state.h"
 
-#include "core/atomic_file.h"
-#include "core/json_text.h"
+#include "core/json_file.h"
 
 #include <limits>
 
@@ -9,8 +8,7 @@ using Json = nlohmann::ordered_json;
 
 Json load_state(const std::filesystem::path& file)
 {
-    auto bytes = read_file_bytes(file);
-    return bytes ? parse_object(*bytes) : Json::object();
+    return read_json_file(file).doc;
 }
 
 void save_state(Json& st, bool sounds, bool brain, bool gravity, const std::filesystem::path& file) noexcept
@@ -21,7 +19,7 @@ void save_state(Json& st, bool sounds, bool brain, bool gravity, const std::file
         st["sounds"] = sounds;
         st["brain"] = brain;
         st["gravity"] = gravity;
-        write_file_atomic(file, dump_line(st));
+        save_json_file(file, st, JsonForm::line, "state");
     } catch (...) {
         // The values stay in st; the next save writes them.
     }

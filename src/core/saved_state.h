@@ -7,11 +7,13 @@
 // state.json: the option flags and counters that change while the program runs. Members the
 // program does not know, and members of unexpected types, are kept and written back unchanged.
 
-// The saved state: state.json's object, or an empty object when it is missing or invalid.
+// The saved state: state.json's object, or an empty object when it is missing, invalid or larger
+// than JSON_FILE_MAX_BYTES.
 nlohmann::ordered_json load_state(const std::filesystem::path& file);
 
 // Sets "sounds", "brain" and "gravity" in st, then writes st to state.json in its one-line form.
-// A failed write is ignored: st keeps its values for the next save. Never throws.
+// A state.json that could not be read is moved aside first (save_json_file). A failed write is
+// ignored: st keeps its values for the next save. Never throws.
 void save_state(nlohmann::ordered_json& st, bool sounds, bool brain, bool gravity,
                 const std::filesystem::path& file) noexcept;
 

@@ -1,5 +1,7 @@
 #include "core/utf8_text.h"
 
+#include <cstdio>
+
 Utf8Char decode_utf8(std::string_view text, std::size_t pos)
 {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -65,4 +67,86 @@ std::string_view trim_space(std::string_view text)
         return {};
     std::size_t last = text.find_last_not_of(space);
     return text.substr(first, last - first + 1);
+}
+
+namespace {
+
+bool is_control(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+bool is_bidi_control(char32_t cp)
+{
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+void append_hex(std::string& out, const char* form, unsigned value)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, form, value);
+    out += buf;
+}
+
+} // namespace
+
+std::string clean_shown_text(std::string_view text, bool keep_line_breaks)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = decode_utf8(text, i);
+        if (c.len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (c.cp == '\n' || c.cp == 0x85) // line feed, next line (C1)
+            out += keep_line_breaks ? '\n' : ' ';
+        else if (c.cp == '\t')
+            out += ' ';
+        else if (c.cp == '\r' && !keep_line_breaks && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            out += ' ';
+        else if (!is_control(c.cp) && !is_bidi_control(c.cp))
+            out.append(text.substr(i, c.len));
+        i += c.len;
+    }
+    return out;
+}
+
+std::string escape_for_log(std::string_view text, bool keep_line_breaks)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool line_start = true;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = decode_utf8(text, i);
+        const bool was_line_start = line_start;
+        line_start = false;
+        if (c.len == 0) {
+            append_hex(out, "\\x%02x", static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        i += c.len;
+        if (c.cp == '\n' && keep_line_breaks) {
+            out += '\n';
+            line_start = true;
+        } else if (c.cp == '\n') {
+            out += "\\n";
+        } else if (c.cp == '\r') {
+            out += "\\r";
+        } else if (c.cp == '\t') {
+            out += "\\t";
+        } else if (c.cp < 0x20 || c.cp == 0x7F) {
+            append_hex(out, "\\x%02x", static_cast<unsigned>(c.cp));
+        } else if (is_control(c.cp) || is_bidi_control(c.cp)) {
+            append_hex(out, "\\u%04x", static_cast<unsigned>(c.cp));
+        } else if (c.cp == '[' && was_line_start && keep_line_breaks) {
+            out += "\\x5b";
+        } else {
+            out.append(text.substr(i - c.len, c.len));
+        }
+    }
+    return out;
 }

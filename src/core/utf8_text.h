@@ -25,3 +25,17 @@ std::string repair_utf8(std::string_view bytes);
 // The text without leading and trailing white space (space, tab, line feed, carriage return,
 // vertical tab, form feed).
 std::string_view trim_space(std::string_view text);
+
+// Text from outside (AI replies, names, window titles, companion and clipboard text) as it may be
+// shown in a bubble: ill-formed UTF-8 becomes U+FFFD; control characters (C0, DEL, C1) and the
+// bidirectional embeddings, overrides and isolates (U+202A-U+202E, U+2066-U+2069) are removed;
+// a tab becomes a space. With keep_line_breaks "\n", "\r\n" and U+0085 (next line) become one
+// "\n" (a lone "\r" is removed); without, each of them and a lone "\r" becomes a space.
+std::string clean_shown_text(std::string_view text, bool keep_line_breaks = true);
+
+// Text from outside as it is written to the error log: the characters clean_shown_text removes
+// are written as escapes instead ("\t", "\r", "\n", "\x1b" for C0 and DEL, "\u202e" for C1 and
+// the bidirectional controls, "\xff" for each byte of ill-formed UTF-8). With keep_line_breaks
+// a "\n" stays a line break, and a "[" at the start of a line is written "\x5b", so that no line
+// of the text can pass for the head of a log entry.
+std::string escape_for_log(std::string_view text, bool keep_line_breaks = true);

@@ -16,7 +16,8 @@ inline constexpr double CAPTURE_TIMEOUT = 25.0; // seconds per tool run
 std::filesystem::path shot_path();
 
 // Deletes an old `shot` and takes a screenshot into it with the system's tools, tried in order
-// until one leaves the file. Returns `shot` when the file exists afterwards; nothing when it does
+// until one leaves the file, which is then made readable by its owner only (0600; a file whose
+// mode cannot be set is deleted). Returns `shot` when the file exists afterwards; nothing when it does
 // not, when `shot` is empty or when an old file cannot be deleted. A tool that cannot be started
 // or runs past `timeout` is skipped. Captures from several threads run one after another.
 std::optional<std::filesystem::path> capture_screen(const std::filesystem::path& shot,

@@ -6,9 +6,12 @@
 
 inline constexpr int SINGLE_INSTANCE_PORT = 47821;
 
-// Takes the token and keeps it for the rest of the process; false when someone else holds it.
-// `port` is the loopback port on macOS and Linux; Windows uses the mutex and ignores it.
+// Takes the token and keeps it for the rest of the process; false when someone else holds it
+// (errno then tells why on macOS and Linux). `port` is the loopback port on macOS and Linux;
+// Windows uses the mutex and ignores it.
 bool acquire_single_instance(int port = SINGLE_INSTANCE_PORT);
 
-// Returns when this is the only pet; otherwise ends the process at once, silently, with status 0.
-void single_instance();
+// Returns when this is the only pet; otherwise writes one line to standard error naming what
+// stopped it (the loopback port, or the mutex on Windows) and ends the process at once with
+// status 0.
+void single_instance(int port = SINGLE_INSTANCE_PORT);

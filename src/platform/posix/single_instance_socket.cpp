@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -20,7 +21,9 @@ bool acquire_single_instance(int port)
     // Bound, never listening, and without SO_REUSEADDR (with which Linux lets two such sockets
     // share the port). The socket stays open until the process ends.
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno; // single_instance() names it
         close(fd);
+        errno = error;
         return false;
     }
     return true;

@@ -90,6 +90,25 @@ TEST_F(ScreenCapture, AFailingToolPassesToTheNextAndATimedOutOneLeavesNothingBeh
     EXPECT_FALSE(fs::exists(shot));
 }
 
+TEST(ScreenCaptureFiles, TheScreenshotIsReadableByItsOwnerOnly)
+{
+    TempDir shots;
+    ToolDir tools;
+    // A tool that leaves its file as readable as the umask allows, and one that makes it
+    // readable by everyone outright.
+    tools.script("grim", "umask 022; printf grim > \"$1\"");
+    tools.script("scrot", "printf scrot > \"$2\"; /bin/chmod 0666 \"$2\"");
+    ScopedEnv path("PATH", tools.path().string());
+    const fs::path shot = shots / "pinchlet_shot.jpg";
+    ASSERT_EQ(capture_screen(shot), shot);
+    EXPECT_EQ(shots.read("pinchlet_shot.jpg"), "grim");
+    EXPECT_EQ(mode_of(shot), 0600u);
+    fs::remove(tools / "grim");
+    ASSERT_EQ(capture_screen(shot), shot);
+    EXPECT_EQ(shots.read("pinchlet_shot.jpg"), "scrot");
+    EXPECT_EQ(mode_of(shot), 0600u);
+}
+
 TEST(ScreenCaptureFiles, NoToolGivesNothingAndNoOldScreenshot)
 {
     TempDir shots, empty;

@@ -77,19 +77,21 @@ TEST(Config, WrongTypesCountAsAbsentAndAreWrittenBackUnchanged)
     EXPECT_FALSE(c.file_keys.any());
     EXPECT_EQ(c.openrouter_model, OPENROUTER_MODEL_DEFAULT);
     EXPECT_EQ(c.mistral_model, MISTRAL_MODEL_DEFAULT);
-    EXPECT_EQ(c.gemini_url, GEMINI_URL_DEFAULT);
+    EXPECT_EQ(c.gemini_url, "") << "a gemini_url that is not an address sends nothing to Gemini";
     ASSERT_TRUE(save_config(c.doc, file));
     EXPECT_EQ(dir.read("config.json"), text);
 }
 
-TEST(Config, HostsThatAreNotPlainHostsFallBack)
+TEST(Config, AddressesThatCannotBeUsedAreNeverReplacedByTheFallback)
 {
-    const char* rejected[] = {"openrouter.ai",    "ftp://openrouter.ai", "https://",
-                              "https://h/api/v1", "https://h?x=1",       "https://user:pw@h",
-                              "https://h#f",      "https://h //",        "file:///etc/passwd"};
+    const char* rejected[] = {"openrouter.ai",     "ftp://openrouter.ai", "https://",     "https://h?x=1",
+                              "https://user:pw@h", "https://h#f",         "https://h //", "file:///etc/passwd"};
     for (const char* url : rejected)
-        EXPECT_EQ(host_setting(Json{{"u", url}}, "u", "https://fallback"), "https://fallback") << url;
-    EXPECT_EQ(host_setting(Json{{"u", "http://[::1]:9000"}}, "u", "x"), "http://[::1]:9000");
+        EXPECT_EQ(address_setting(Json{{"u", url}}, "u", "https://fallback"), "") << url;
+    EXPECT_EQ(address_setting(Json{{"u", 3}}, "u", "https://fallback"), "");
+    EXPECT_EQ(address_setting(Json::object(), "u", "https://fallback"), "https://fallback");
+    EXPECT_EQ(address_setting(Json{{"u", "http://[::1]:9000"}}, "u", "x"), "http://[::1]:9000");
+    EXPECT_EQ(address_setting(Json{{"u", "https://h/api/v1/"}}, "u", "x"), "https://h/api/v1");
 }
 
 TEST(Config, NonAsciiNameIsEscapedAndReadsBackUnchanged)

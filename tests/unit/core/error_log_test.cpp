@@ -33,6 +33,19 @@ TEST_F(ErrorLog, EntryForm)
     EXPECT_TRUE(std::regex_match(text, whole)) << text;
 }
 
+TEST_F(ErrorLog, ATextFromOutsideCannotForgeEntries)
+{
+    // A server's error body as it reaches the log through an exception's message.
+    log_err("ask_gemini[openrouter]", "HTTP status 500: oops\n\n[2026-01-01 00:00:00] tick\nforged\x1b[2J\u202e");
+    log_err("tag\n[2026-01-01 00:00:00] fake", "x");
+    std::string text = dir.read("pinchlet.log");
+    std::regex head(R"((^|\n)\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] )");
+    auto heads = std::distance(std::sregex_iterator(text.begin(), text.end(), head), std::sregex_iterator());
+    EXPECT_EQ(heads, 2) << text;
+    EXPECT_NE(text.find("\\x5b2026-01-01 00:00:00] tick\nforged\\x1b[2J\\u202e\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] tag\\n[2026-01-01 00:00:00] fake\nx\n\n"), std::string::npos) << text;
+}
+
 TEST_F(ErrorLog, RotatesOnlyAboveTheLimit)
 {
     struct Case {
