@@ -12,12 +12,14 @@
 #include "core/config.h"
 #include "core/config_dir.h"
 #include "core/error_log.h"
+#include "core/lines.h"
 #include "platform/key_lookup.h"
 #include "platform/credential_store.h"
 #include "platform/http_client.h"
 #include "platform/screen_capture.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
+#include "platform/termination.h"
 #include "platform/window_look.h"
 
 namespace {
@@ -36,8 +38,13 @@ std::atomic<Pinchlet*> live_pet{nullptr};
 
 AiSettings ai_settings(const Config& config)
 {
-    return {config.user_name,  config.openrouter_model, config.mistral_model, config.openrouter_url,
-            config.gemini_url, config.mistral_url,      config.site_url};
+    return {spoken_name(config.user_name),
+            config.openrouter_model,
+            config.mistral_model,
+            config.openrouter_url,
+            config.gemini_url,
+            config.mistral_url,
+            config.site_url};
 }
 
 } // namespace
@@ -61,6 +68,11 @@ int main(int argc, char** argv)
 
     // --- start sequence
     ignore_hangup();
+    // A stop asked for at any moment from here on is carried out once the event loop runs.
+    on_termination_request(&app, [] {
+        if (Pinchlet* p = live_pet.load())
+            p->quit();
+    });
     single_instance();
 
     // The keys are looked up only once this is the one pet, so that a second one ends at once
@@ -87,6 +99,12 @@ int main(int argc, char** argv)
                                   conf_dir / "state.json", make_http_client(),
                                   [] { return capture_screen(shot_path()); }, start_detached});
     live_pet = &pinchlet;
+    // When the session ends the X server goes, and the toolkit ends the process at once: the
+    // state is saved on the way out.
+    std::atexit([] {
+        if (Pinchlet* p = live_pet.load())
+            p->pet.save_state();
+    });
     const int status = app.exec();
     live_pet = nullptr;
     // AI requests may still be running on their workers: they own what they use, but the

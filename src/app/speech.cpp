@@ -6,12 +6,15 @@
 
 #include "app/bubble.h"
 #include "app/picture_window.h"
+#include "core/utf8_text.h"
 #include "platform/window_look.h"
 
 void Pet::say(const std::string& text)
 {
     close_bubble();
-    const QString qtext = QString::fromStdString(text);
+    // Much of what the pet says comes from outside (AI replies, names, the clipboard, the
+    // companion): no control character or direction override reaches the screen.
+    const QString qtext = QString::fromStdString(clean_shown_text(text));
     bubble = new Bubble(root, qtext, Bubble::pet_style());
     const auto characters = qtext.toStdU32String().size();
     bubble_until = now() + std::max(3.0, 0.07 * static_cast<double>(characters));

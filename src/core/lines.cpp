@@ -1,5 +1,7 @@
 #include "core/lines.h"
 
+#include "core/utf8_text.h"
+
 const std::map<std::string, std::string> GREETINGS = {
     {"morning", "Good morning, {name}!! *shakes tentacles* What are we building today?"},
     {"afternoon", "Good afternoon, {name}! Have you eaten? I survive on RAM, you don't."},
@@ -47,4 +49,13 @@ std::string with_name(std::string line, const std::string& name)
     for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + name.size()))
         line.replace(at, key.size(), name);
     return line;
+}
+
+std::string spoken_name(const std::string& configured)
+{
+    std::string name = clean_shown_text(configured, false);
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "friend";
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }

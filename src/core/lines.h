@@ -14,3 +14,7 @@ std::string hour_bracket(int hour);
 
 // The line with every "{name}" replaced by name.
 std::string with_name(std::string line, const std::string& name);
+
+// The user's name as the pet speaks it: on one line, cleaned of control characters, and
+// "friend" while none is configured (never "Good evening, .").
+std::string spoken_name(const std::string& configured);

@@ -4,6 +4,7 @@
 #include "ai/ai_client.h"
 #include "core/config.h"
 #include "core/error_log.h"
+#include "fake_desktop.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ public:
         requests.push_back(request);
         return {0, "", "not sent: recorded by the test"};
     }
+    HttpReply get(const HttpRequest& request) override { return post(request); }
     std::vector<HttpRequest> requests;
 
 private:
@@ -41,7 +43,7 @@ std::vector<std::string> requested(const Json& doc, RecordingHttp& http)
     auto keys = std::make_shared<ApiKeys>();
     keys->set_all(KeySet{"or-key", "gm-key", "mi-key"});
     EventQueue queue;
-    AiClient(settings_from(config_from(doc)), keys, http).ask_gemini("hi", queue);
+    AiClient(settings_from(config_from(doc)), keys, borrowed<HttpClient>(http)).ask_gemini("hi", queue);
     std::vector<std::string> urls;
     for (const auto& r : http.requests)
         urls.push_back(r.url);
@@ -127,7 +129,7 @@ TEST_F(ProviderAddressLog, AnUnusableAddressSendsNothingToThatProviderAndIsLogge
         auto keys = std::make_shared<ApiKeys>();
         keys->set_all(KeySet{"or-key", "", "mi-key"});
         EventQueue queue;
-        AiClient ai(settings_from(c), keys, http);
+        AiClient ai(settings_from(c), keys, borrowed<HttpClient>(http));
         ai.ask_gemini("hi", queue);
         ai.ask_gemini("again", queue);
         const std::vector<std::string> expected = {"http://127.0.0.1:18003" + MI_PATH,
@@ -152,7 +154,7 @@ TEST_F(ProviderAddressLog, AnUnusableSiteAddressIsNotSentAsReferer)
     auto keys = std::make_shared<ApiKeys>();
     keys->set_all(KeySet{"or-key", "", ""});
     EventQueue queue;
-    AiClient(settings_from(c), keys, http).ask_gemini("hi", queue);
+    AiClient(settings_from(c), keys, borrowed<HttpClient>(http)).ask_gemini("hi", queue);
     ASSERT_EQ(http.requests.size(), 1u);
     for (const auto& [name, value] : http.requests[0].headers)
         EXPECT_NE(name, "HTTP-Referer") << value;

@@ -60,3 +60,12 @@ TEST_F(SpeechTest, EmojiAreDrawnInColour)
             coloured += image.pixelColor(x, y).hsvSaturation() > 120;
     EXPECT_GT(coloured, 20) << "a colour emoji font draws the crab in colour, not as a grey glyph";
 }
+
+// What comes from outside is shown without control characters or direction overrides.
+TEST_F(SpeechTest, ShownTextIsCleanedOfControlsAndOverrides)
+{
+    Pet& p = still_pet();
+    p.say("evil\x1b[31m \u202Egnp.exe\u2066 done\x07");
+    ASSERT_TRUE(p.bubble);
+    EXPECT_EQ(p.bubble->text().toStdString(), "evil[31m gnp.exe done");
+}
