@@ -1,5 +1,7 @@
 #include "app/pet.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,7 +14,7 @@ Pet::Pet(PetWorld pet_world) : world(std::move(pet_world))
     root = new PictureWindow(nullptr, SPRITE_W, SPRITE_H);
     const QRect screen_rect = QGuiApplication::primaryScreen()->geometry();
     sw = screen_rect.width();
-    sh = screen_rect.height() - 80;
+    sh = screen_rect.height() - GROUND_ABOVE_BOTTOM;
 
     st = load_state(world.state_file);
     opt_sounds = state_flag(st, "sounds", true);
@@ -28,6 +30,24 @@ Pet::Pet(PetWorld pet_world) : world(std::move(pet_world))
 Pet::~Pet()
 {
     delete root; // closes every window it owns
+}
+
+void Pet::fit_screen(int width, int height)
+{
+    sw = width;
+    sh = height - GROUND_ABOVE_BOTTOM;
+    const double right = std::max(0, sw - SPRITE_W);
+    const double bottom = std::max(0, sh - SPRITE_H);
+    x = std::clamp(x, 0.0, right);
+    y = support.is_ground() ? bottom : std::clamp(y, 0.0, bottom);
+    if (target_x)
+        target_x = std::clamp(*target_x, 0.0, right);
+    if (glide_target)
+        glide_target =
+            std::pair{std::clamp(glide_target->first, 0.0, right), std::clamp(glide_target->second, 0.0, bottom)};
+    plat_checked = 0.0; // the windows may have moved with the screen
+    place();
+    move_bubble();
 }
 
 void Pet::save_state()

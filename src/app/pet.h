@@ -21,6 +21,8 @@
 #include "platform/beeper.h"
 #include "platform/desktop.h"
 
+// The ground line is this far above the bottom of the screen.
+inline constexpr int GROUND_ABOVE_BOTTOM = 80;
 // How long a read of the window tops serves, in seconds.
 inline constexpr double PLATFORM_CACHE_AGE = 1.0;
 
@@ -66,6 +68,10 @@ public:
     void _climbed(const Platform& plat);
     // The window tops, read afresh when forced or when the last read is over a second old.
     const std::vector<Platform>& platforms(bool force = false);
+
+    // The screen changed size (a monitor unplugged, a laptop undocked): the screen width and the
+    // ground line follow, and the pet, its bubble and where it is heading are brought inside.
+    void fit_screen(int width, int height);
 
     void save_state();
     void beep(int freq, int dur);

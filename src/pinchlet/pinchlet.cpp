@@ -1,6 +1,8 @@
 #include "pinchlet/pinchlet.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <ctime>
 
@@ -20,6 +22,9 @@ Pinchlet::Pinchlet(PetServices services)
 {
     keys_arrived();
     bind_pointer();
+    bind_screen(QGuiApplication::primaryScreen());
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root,
+                     [this](QScreen* screen) { bind_screen(screen); });
     pet.root->show();
     if (svc.start_timers)
         start_timers();
@@ -35,6 +40,17 @@ void Pinchlet::bind_pointer()
     win.released = [this](Qt::KeyboardModifiers mods) {
         guarded("on_release", [&] { pointer.on_release(mods & Qt::ControlModifier); });
     };
+}
+
+void Pinchlet::bind_screen(QScreen* screen)
+{
+    if (!screen)
+        return;
+    const auto fit = [this](const QRect& r) { guarded("screen", [&] { pet.fit_screen(r.width(), r.height()); }); };
+    QObject::disconnect(screen_watch_);
+    screen_watch_ = QObject::connect(screen, &QScreen::geometryChanged, pet.root, fit);
+    if (screen->geometry().size() != QSize(pet.sw, pet.sh + GROUND_ABOVE_BOTTOM))
+        fit(screen->geometry());
 }
 
 void Pinchlet::start_timers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/idle_cache.h"
 
 class HttpClient;
+class QScreen;
 
 // Everything that differs between a real run and a test comes in here.
 struct PetServices {
@@ -70,7 +72,10 @@ private:
     void start_timers();
     // The pointer's handlers: the pet's window calls them, guarded.
     void bind_pointer();
+    // The pet follows the primary screen's size, and a new primary screen.
+    void bind_screen(QScreen* screen);
 
     std::vector<std::unique_ptr<PeriodicJob>> jobs_;
+    QMetaObject::Connection screen_watch_;
     bool quitting_ = false;
 };

@@ -34,14 +34,18 @@ PetProcess::~PetProcess()
     }
 }
 
-void PetProcess::start(const std::string& dbus_address)
+void PetProcess::start(const std::string& dbus_address, const std::string& display)
 {
     std::vector<std::string> env_strings;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0
-            && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
-            env_strings.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0
+            && (display.empty() || entry.rfind("DISPLAY=", 0) != 0))
+            env_strings.push_back(entry);
+    }
     env_strings.push_back("DBUS_SESSION_BUS_ADDRESS=" + dbus_address);
+    if (!display.empty())
+        env_strings.push_back("DISPLAY=" + display);
     std::vector<char*> envp;
     for (auto& s : env_strings)
         envp.push_back(s.data());
@@ -76,6 +80,47 @@ std::optional<int> PetProcess::wait_exit(std::chrono::milliseconds limit)
 bool PetProcess::running()
 {
     return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+OwnXServer::OwnXServer(const std::string& program, const std::vector<std::string>& args)
+{
+    const auto socket_of = [](int n) {
+        return std::filesystem::path("/tmp/.X11-unix") / std::string("X").append(std::to_string(n));
+    };
+    int number = 180;
+    while (std::filesystem::exists(socket_of(number)))
+        ++number;
+    display_ = std::string(":").append(std::to_string(number));
+    std::vector<std::string> words{program, display_};
+    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.end(), {"-nolisten", "tcp"});
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid_ > 0 && !eventually(std::chrono::seconds(10), [&] { return std::filesystem::exists(socket_of(number)); }))
+        stop();
+}
+
+OwnXServer::~OwnXServer()
+{
+    stop();
+}
+
+void OwnXServer::stop()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done)

@@ -29,8 +29,9 @@ public:
     PetProcess(const PetProcess&) = delete;
     PetProcess& operator=(const PetProcess&) = delete;
 
-    // Starts the pet; the Secret Service is out of reach unless a bus address is given.
-    void start(const std::string& dbus_address = "unix:path=/nonexistent");
+    // Starts the pet; the Secret Service is out of reach unless a bus address is given. The pet
+    // shows on the test's display unless another is named.
+    void start(const std::string& dbus_address = "unix:path=/nonexistent", const std::string& display = "");
     // Waits up to `limit` for the process to end; its exit status, or nothing.
     std::optional<int> wait_exit(std::chrono::milliseconds limit);
     bool running();
@@ -40,6 +41,25 @@ public:
 
 private:
     TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+// An X server of a test's own (Xvfb, or Xephyr nested in the test's display), on the first free
+// display number from 180; stopped when it goes away.
+class OwnXServer {
+public:
+    // `program` and its arguments after the display name.
+    OwnXServer(const std::string& program, const std::vector<std::string>& args);
+    ~OwnXServer();
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    bool ok() const { return pid_ > 0; }
+    const std::string& display() const { return display_; }
+    void stop(); // ends it now, as at the end of a session
+
+private:
+    std::string display_;
     pid_t pid_ = -1;
 };
 

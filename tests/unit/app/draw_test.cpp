@@ -1,5 +1,6 @@
 #include <QImage>
 
+#include "app/bubble.h"
 #include "app/picture_window.h"
 #include "pet_fixture.h"
 
@@ -53,4 +54,39 @@ TEST_F(DrawTest, PlacesAtTheBottomCentre)
     p.y = -3.7;
     p.place();
     EXPECT_EQ(p.root->pos(), QPoint(10, -3)) << "truncated toward zero";
+}
+
+// The screen shrinks under the pet (1920x1080 to 1024x768) and grows back.
+TEST_F(DrawTest, ThePetFollowsTheScreensSize)
+{
+    Pet& p = still_pet();
+    struct Case {
+        const char* what;
+        double x, y;
+        Support support;
+        QPoint kept; // on the 1024x768 screen
+    } cases[] = {
+        {"on the ground in the middle", 960, 944, Support::ground(), {952, 632}},
+        {"on the ground at the left", 100, 944, Support::ground(), {100, 632}},
+        {"on a window top low down", 500, 700, Support::on({400, 900, 756}), {500, 632}},
+        {"on a window top up high", 500, 100, Support::on({400, 900, 156}), {500, 100}},
+        {"in the air far right", 1800, 300, Support::none(), {952, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.fit_screen(1920, 1080);
+        p.x = c.x, p.y = c.y, p.support = c.support;
+        p.target_x = 1500;
+        p.say("still visible?");
+        p.fit_screen(1024, 768);
+        EXPECT_EQ(p.sw, 1024);
+        EXPECT_EQ(p.sh, 688);
+        EXPECT_EQ(p.root->pos(), c.kept);
+        EXPECT_EQ(p.target_x, 952) << "the walk ends on the screen";
+        ASSERT_TRUE(p.bubble);
+        EXPECT_LE(p.bubble->x() + p.bubble->width(), 1024);
+    }
+    p.x = 500, p.support = Support::ground();
+    p.fit_screen(1920, 1080);
+    EXPECT_EQ(p.root->pos(), QPoint(500, 944)) << "back on the big screen's ground line";
 }
