@@ -187,3 +187,14 @@ TEST(CredentialStoreAbsent, LookupReturnsTheConfigKeysAtOnce)
             << c.what << ": " << result.text;
     }
 }
+
+// The command README gives users for storing a key by hand, run as written, is what the pet reads.
+TEST_F(CredentialStoreTest, AKeyStoredWithSecretToolAsReadmeSaysIsRead)
+{
+    auto result = in_session([] {
+        const int stored = std::system("printf 'sk-or-by-hand' | secret-tool store --label='Pinchlet: OpenRouter key' "
+                                       "xdg:schema app.pinchlet.ApiKey service pinchlet entry openrouter_key");
+        return stored == 0 ? load_entries() : std::string("secret-tool failed");
+    });
+    EXPECT_EQ(result.text, "openrouter=sk-or-by-hand;gemini=;mistral=");
+}
