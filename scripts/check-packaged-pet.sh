@@ -19,6 +19,9 @@ fail() {
 }
 
 before=$(find "$root" | sort)
+# A setting the pet cannot use, so that it has something to write into its log.
+mkdir -p "$home/.config/pinchlet"
+printf '{\n "name": "Packager",\n "site_url": "not an address"\n}\n' >"$home/.config/pinchlet/config.json"
 (cd / && HOME=$home XDG_CONFIG_HOME='' exec "$root/usr/bin/pinchlet") &
 pet_pid=$!
 
@@ -68,10 +71,14 @@ echo "packaged pet: shaped window ${w}x${h}+${x}+${y} (shape $shape): $crab crab
 kill -0 "$pet_pid" 2>/dev/null || fail "the first pet ended when the second started"
 echo "packaged pet: a second start ended at once with status 0"
 
-kill "$pet_pid"
-wait "$pet_pid" 2>/dev/null || true
+kill -TERM "$pet_pid"
+status=0
+wait "$pet_pid" || status=$?
 pet_pid=""
+[ "$status" -eq 0 ] || fail "asked to stop, it ended with status $status"
 [ -d "$home/.config/pinchlet" ] || fail "no ~/.config/pinchlet"
 [ "$(ls -A "$home/.config")" = pinchlet ] || fail "~/.config holds $(ls -A "$home/.config" | tr '\n' ' ')"
+[ -s "$home/.config/pinchlet/state.json" ] || fail "no state.json saved in ~/.config/pinchlet"
+grep -q '] config' "$home/.config/pinchlet/pinchlet.log" || fail "no log in ~/.config/pinchlet"
 [ "$(find "$root" | sort)" = "$before" ] || fail "files appeared beside the executable: $(comm -13 <(echo "$before") <(find "$root" | sort))"
 echo "packaged pet: ~/.config/pinchlet holds [$(ls -A "$home/.config/pinchlet" | tr '\n' ' ')]; nothing written beside the executable"
