@@ -8,8 +8,11 @@ jobs=${JOBS:-$(nproc)}
 
 cmake --preset asan >/dev/null
 cmake --build build-asan -j "$jobs"
+# Timing tests say nothing under a sanitizer's slowdown; they run in the release build.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  bash scripts/with-desktop.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 300 -LE e2e
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+  bash scripts/with-desktop.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 300 -LE e2e \
+  -E '^TickPace\.'
 
 threaded=(unit_core unit_platform unit_ai integration_ai integration_store)
 cmake --preset tsan >/dev/null

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,14 @@ protected:
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
         QApplication::sendEvent(pet().root, &event);
+    }
+
+    // The colour drawn in a cell of the pet's window (18 cells across, counted from the top of the
+    // crown rows), as the user sees it.
+    QColor drawn_colour(int cell_col, int cell_row)
+    {
+        const QImage image = pet().root->grab().toImage();
+        return image.pixelColor(cell_col * SCALE + 1, cell_row * SCALE + 1);
     }
 
     FakeClock clock;

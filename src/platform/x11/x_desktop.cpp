@@ -22,6 +22,14 @@ public:
             saver_ = xlib().ScreenSaverAllocInfo();
     }
 
+    ~XDesktop() override
+    {
+        if (saver_)
+            (xlib().Free)(saver_);
+    }
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
     double idle_seconds() override
     {
         if (!saver_)
@@ -69,7 +77,7 @@ public:
 private:
     Display* display_;
     Window root_;
-    XScreenSaverInfo* saver_ = nullptr; // kept for the whole run
+    XScreenSaverInfo* saver_ = nullptr; // kept while this lives
     ToolDesktop tools_;
 };
 

@@ -1,16 +1,6 @@
-#include <QImage>
-
 #include "app/bubble.h"
 #include "app/picture_window.h"
 #include "pet_fixture.h"
-
-namespace {
-QColor pixel(Pet& pet, int cell_col, int cell_row)
-{
-    const QImage image = pet.root->grab().toImage();
-    return image.pixelColor(cell_col * 4 + 1, cell_row * 4 + 1);
-}
-} // namespace
 
 class DrawTest : public PetTest { };
 
@@ -32,16 +22,16 @@ TEST_F(DrawTest, CrownFromTwentyFiveCommitsAndSulkColours)
     Pet& p = pet();
     p.st["commits"] = 24;
     p.draw(WALK1);
-    EXPECT_EQ(pixel(p, 4, 1), QColor("#1d1c1a")) << "no crown at 24";
+    EXPECT_EQ(drawn_colour(4, 1), QColor("#1d1c1a")) << "no crown at 24";
     p.st["commits"] = 25;
     p.draw(WALK1);
-    EXPECT_EQ(pixel(p, 4, 1), QColor(QString::fromStdString(GOLD))) << "crown at 25";
-    EXPECT_EQ(pixel(p, 4, 2), QColor(QString::fromStdString(BODY)));
+    EXPECT_EQ(drawn_colour(4, 1), QColor(QString::fromStdString(GOLD))) << "crown at 25";
+    EXPECT_EQ(drawn_colour(4, 2), QColor(QString::fromStdString(BODY)));
     p.sulking = true;
     p.draw(WALK1);
-    EXPECT_EQ(pixel(p, 4, 1), QColor("#b5a878")) << "a sulking crowned pet";
-    EXPECT_EQ(pixel(p, 4, 2), QColor("#9a8a83"));
-    EXPECT_EQ(pixel(p, 5, 6), QColor("#4a4a48")) << "sulking eyes";
+    EXPECT_EQ(drawn_colour(4, 1), QColor("#b5a878")) << "a sulking crowned pet";
+    EXPECT_EQ(drawn_colour(4, 2), QColor("#9a8a83"));
+    EXPECT_EQ(drawn_colour(5, 6), QColor("#4a4a48")) << "sulking eyes";
 }
 
 TEST_F(DrawTest, PlacesAtTheBottomCentre)

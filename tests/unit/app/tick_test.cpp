@@ -20,7 +20,7 @@ TEST_F(TickTest, HappinessDropsOncePerMinuteAndSulkingStarts)
     EXPECT_TRUE(p.sulking);
     EXPECT_EQ(p.state, PetState::gliding);
     ASSERT_TRUE(p.bubble);
-    EXPECT_FALSE(p.last_drawn && !p.last_drawn->sulking) << "repainted in sulk colours";
+    EXPECT_EQ(drawn_colour(4, 2), QColor(QString::fromStdString(SULK_COLORS.at('o')))) << "repainted in sulk colours";
 
     // It glides to the bottom-left corner and stays there: no wandering while sulking.
     ticks(400);

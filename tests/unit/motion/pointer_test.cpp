@@ -53,7 +53,8 @@ TEST_F(PointerTest, ClicksPleaseThePet)
             EXPECT_FALSE(p.bubble);
         } else if (c.reconciled) {
             EXPECT_EQ(bubble_text(p), "Okay... okay. We're good again. 🦀");
-            EXPECT_FALSE(p.last_drawn);
+            ticks(1);
+            EXPECT_EQ(drawn_colour(4, 2), QColor(QString::fromStdString(BODY))) << "in its own colours again";
         } else {
             EXPECT_EQ(p.state, PetState::waving);
             EXPECT_NE(std::find(CLICK_LINES.begin(), CLICK_LINES.end(), bubble_text(p)), CLICK_LINES.end());
