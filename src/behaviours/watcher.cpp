@@ -119,6 +119,7 @@ void Watcher::comment_on(double now, const std::string& title)
 void Watcher::_start_steal()
 {
     pet_.state = PetState::stealing;
+    carried_to_.reset();
     pet_.state_until = pet_.now() + 1.4;
     pet_.vx = pet_.world.rng.random() < 0.5 ? 5 : -5;
     pet_.vy = pet_.world.rng.uniform(-3, 3);
@@ -127,12 +128,18 @@ void Watcher::_start_steal()
 
 void Watcher::stealing_tick(double now)
 {
-    // Input during the theft is the user taking the pointer back: the pet lets go at once.
-    const bool taken_back = idle_cache_.idle_seconds_cached() < 1;
+    // The user taking the pointer back ends the theft at once. The idle time cannot tell: moving
+    // the pointer counts as input on X11. The pointer can: it is neither where the pet put it
+    // nor where it was at the last tick (where the pet cannot move it).
+    const std::pair<int, int> at = pointer_pos();
+    const bool taken_back = carried_to_ && at != *carried_to_ && at != last_seen_;
+    last_seen_ = at;
     if (!taken_back) {
         pet_.x = std::clamp(pet_.x + pet_.vx, 0.0, static_cast<double>(pet_.sw - SPRITE_W));
         pet_.y = std::clamp(pet_.y + pet_.vy, 0.0, static_cast<double>(pet_.sh - SPRITE_H));
-        pet_.world.desktop->set_cursor_pos(pet_.x + SPRITE_W / 2, pet_.y + 8);
+        const double cx = pet_.x + SPRITE_W / 2, cy = pet_.y + 8;
+        pet_.world.desktop->set_cursor_pos(cx, cy);
+        carried_to_ = std::pair{static_cast<int>(cx), static_cast<int>(cy)};
         pet_.place();
         pet_.draw(pet_.frame_flip ? WALK1 : WALK2);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,4 +53,6 @@ private:
     Critters& critters_;
     IdleCache& idle_cache_;
     std::string user_name_;
+    std::optional<std::pair<int, int>> carried_to_; // where the theft last put the pointer
+    std::pair<int, int> last_seen_;                 // where the pointer was at the last tick
 };

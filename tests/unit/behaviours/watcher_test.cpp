@@ -168,15 +168,20 @@ TEST_F(WatcherTest, TheftCarriesThePointerUntilTheUserTakesItBack)
     root().watcher._start_steal();
     EXPECT_EQ(p.state, PetState::stealing);
     EXPECT_EQ(p.bubble->text().toStdString(), "psst... is this yours? It's mine now.");
-    desktop.idle = 200;
-    ticks(3);
+    ticks(3); // the fake desktop does not move the pointer: the pet still carries it
     EXPECT_DOUBLE_EQ(p.x, 515);
     EXPECT_DOUBLE_EQ(p.y, y0 - 4.5);
     ASSERT_FALSE(desktop.cursor_moves.empty());
     EXPECT_EQ(desktop.cursor_moves.back(), (std::pair<double, double>(515 + 36, y0 - 4.5 + 8)));
+    // A pointer that follows, as on a real desktop, is still the pet's.
+    root().watcher.pointer_pos = [this] {
+        const auto [x, y] = desktop.cursor_moves.back();
+        return std::pair{static_cast<int>(x), static_cast<int>(y)};
+    };
+    ticks(2);
+    EXPECT_EQ(p.state, PetState::stealing);
     const auto moves = desktop.cursor_moves.size();
-    desktop.idle = 0.2; // the user moves the mouse
-    clock.advance(1.1); // the cached idle time is read afresh
+    root().watcher.pointer_pos = [] { return std::pair{5, 5}; }; // the user moves the mouse
     root().tick();
     EXPECT_EQ(p.state, PetState::waving);
     EXPECT_EQ(desktop.cursor_moves.size(), moves) << "let go at once";
