@@ -75,6 +75,13 @@ public:
 
     void save_state();
     void beep(int freq, int dur);
+    // Tells whoever listens (the companion link) of a life event: "dazed", "commit", "intervene".
+    void publish_event(const std::string& kind)
+    {
+        if (on_event)
+            on_event(kind);
+    }
+    std::function<void(const std::string& kind)> on_event;
     double now() const { return world.clock.now(); }
 
     PetWorld world;

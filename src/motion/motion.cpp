@@ -86,6 +86,7 @@ void Motion::land(const Hit& hit)
         pet_.state = PetState::dazed;
         pet_.state_until = pet_.now() + 1.8;
         pet_.say("x_x ... the BETRAYAL.");
+        pet_.publish_event("dazed");
     } else if (hit.impact > BOUNCE_THRESHOLD) {
         Body b = body();
         bounce(b);

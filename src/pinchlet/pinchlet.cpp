@@ -1,6 +1,7 @@
 #include "pinchlet/pinchlet.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,8 +19,16 @@ Pinchlet::Pinchlet(PetServices services)
       brain(
           svc.clock, svc.rng, svc.desktop, pet.q, svc.keys, svc.ai, svc.http, [this] { return pet.happiness; },
           svc.capture, [this](const std::string& text) { pet.say(text); }, svc.start_worker),
-      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name)
+      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name),
+      companion(pet, svc.state_file.parent_path()), critters(pet), watcher(
+                                                                       pet, critters, idle_cache,
+                                                                       [] {
+                                                                           const QPoint p = QCursor::pos();
+                                                                           return std::pair{p.x(), p.y()};
+                                                                       },
+                                                                       svc.ai.user_name)
 {
+    pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
     keys_arrived();
     bind_pointer();
     bind_screen(QGuiApplication::primaryScreen());
@@ -60,6 +69,8 @@ void Pinchlet::start_timers()
                  [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)); });
     // The next tick is due 40 ms after this one ended, however long it took.
     jobs_.push_back(std::make_unique<PeriodicJob>("tick", TICK_MS, TICK_MS, [this] { _tick(); }));
+    jobs_.push_back(std::make_unique<PeriodicJob>("watch", 8000, 15000, [this] { watcher._watch(); }));
+    jobs_.push_back(std::make_unique<PeriodicJob>("couple", 5000, 1500, [this] { companion._couple_poll(); }));
     for (auto& job : jobs_)
         job->start();
 }
@@ -97,6 +108,7 @@ void Pinchlet::quit()
         return;
     quitting_ = true;
     pet.save_state();
+    critters.dismiss_all();
     for (auto& job : jobs_)
         job->stop();
     // The handler that called quit may belong to the window: it goes once that handler is done.

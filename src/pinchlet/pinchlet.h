@@ -13,8 +13,11 @@
 #include "ai/brain.h"
 #include "app/guard.h"
 #include "app/pet.h"
+#include "behaviours/critters.h"
 #include "behaviours/mood.h"
 #include "behaviours/nags.h"
+#include "behaviours/watcher.h"
+#include "companion/companion.h"
 #include "core/api_keys.h"
 #include "motion/motion.h"
 #include "motion/pointer.h"
@@ -67,6 +70,9 @@ public:
     Pointer pointer;
     Mood mood;
     Nags nags;
+    Companion companion;
+    Critters critters;
+    Watcher watcher;
 
 private:
     void start_timers();

@@ -49,11 +49,17 @@ void Pinchlet::_tick()
             motion.start_wander();
         break;
     case PetState::sleeping:
-    case PetState::napping:
+        watcher.sleeping_tick(now);
+        break;
     case PetState::stealing:
+        watcher.stealing_tick(now);
+        break;
+    case PetState::intervene:
+        pet.draw(IDLE); // stands still while the babies roam
+        break;
+    case PetState::napping:
     case PetState::playing:
     case PetState::resting:
-    case PetState::intervene:
         pet.draw(IDLE); // their behaviours are still to come
         break;
     }
@@ -63,6 +69,7 @@ void Pinchlet::_tick()
     nags.on_tick(now);
     brain.on_tick(now, pet.opt_brain, is_idle_or_walking(pet.state),
                   [this] { return idle_cache.idle_seconds_cached(); });
+    critters.on_tick(now);
 
     if (pet.bubble && now > pet.bubble_until)
         pet.close_bubble();

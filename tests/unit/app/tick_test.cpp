@@ -37,6 +37,7 @@ TEST_F(TickTest, NoSulkingWhileBusyAndHappinessFloorsAtZero)
     Pet& p = pet();
     root().nags.next_nag = 1e18;
     p.happiness = 1;
+    desktop.idle = 700; // the user is away: the pet sleeps on
     p.state = PetState::sleeping;
     for (int i = 0; i < 3; ++i) {
         clock.advance(61);
@@ -62,6 +63,8 @@ TEST_F(TickTest, QueueIsDrainedInOrderAndDroppedWhileAsleep)
     EXPECT_EQ(p.bubble->text(), "second") << "each new bubble replaces the one before";
     const double until = p.bubble_until;
 
+    desktop.idle = 700; // the user is away: the pet sleeps on, not yet snoring
+    root().watcher.next_zzz = 1e18;
     for (PetState state : {PetState::sleeping, PetState::napping, PetState::playing}) {
         p.state = state;
         p.q->say("lost");

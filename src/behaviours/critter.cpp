@@ -1,0 +1,96 @@
+#include "behaviours/critter.h"
+
+#include <QString>
+
+#include "app/bubble.h"
+#include "app/picture_window.h"
+#include "core/utf8_text.h"
+#include "platform/window_look.h"
+
+namespace {
+
+Bubble::Style critter_style()
+{
+    QFont font("Segoe UI");
+    font.setPointSize(8);
+    font.setBold(true);
+    return {QColor("#FAF9F5"), QColor("#3D3929"), font, 180, QMargins(7, 4, 7, 4)};
+}
+
+} // namespace
+
+Critter::Critter(Pet& pet, int scale_, const Palette& palette_, int speed) : scale(scale_), palette(palette_), pet_(pet)
+{
+    walk.w = GRID_W * scale;
+    walk.h = (GRID_H - CROWN_ROWS) * scale;
+    walk.speed = speed;
+    top = new PictureWindow(pet.root, walk.w, walk.h, PictureWindow::Clicks::pass_through);
+    walk.x = pet.world.rng.randint(0, pet.sw - walk.w);
+    walk.y = pet.world.rng.randint(60, pet.sh - walk.h);
+    place();
+    draw(IDLE);
+    top->show();
+}
+
+Critter::~Critter()
+{
+    destroy();
+}
+
+void Critter::draw(const SpriteGrid& grid)
+{
+    if (top)
+        top->show_cells(grid, palette, scale);
+}
+
+void Critter::place()
+{
+    if (top)
+        move_window(top, static_cast<int>(walk.x), static_cast<int>(walk.y));
+}
+
+void Critter::say(const std::string& text, double secs)
+{
+    close_bubble();
+    bubble = new Bubble(top, QString::fromStdString(clean_shown_text(text)), critter_style());
+    const auto [bx, by] = critter_bubble_pos(walk.x, walk.y, walk.w, bubble->width(), bubble->height(), pet_.sw);
+    move_window(bubble, bx, by);
+    bubble->show();
+    bubble_until = pet_.now() + secs;
+}
+
+void Critter::close_bubble()
+{
+    delete bubble;
+}
+
+void Critter::step()
+{
+    if (!alive)
+        return;
+    const double x0 = walk.x;
+    const double y0 = walk.y;
+    switch (walk.step(pet_.world.rng, pet_.sw, pet_.sh)) {
+    case CritterWalk::Frame::walk1:
+        draw(WALK1);
+        break;
+    case CritterWalk::Frame::walk2:
+        draw(WALK2);
+        break;
+    case CritterWalk::Frame::same:
+        break;
+    }
+    if (walk.x != x0 || walk.y != y0)
+        place();
+    if (bubble && pet_.now() > bubble_until)
+        close_bubble();
+}
+
+void Critter::destroy()
+{
+    if (!alive)
+        return;
+    alive = false;
+    close_bubble();
+    delete top;
+}

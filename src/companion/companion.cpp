@@ -1,0 +1,29 @@
+#include "companion/companion.h"
+
+#include "core/atomic_file.h"
+
+void Companion::_couple_poll()
+{
+    const double now = pet_.now();
+    // A failed write is tried again at the next poll.
+    write_file_atomic(me_, exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
+
+    const Heard heard = exchange.hear(read_file_bytes(her_, COUPLE_MAX_BYTES), now);
+    const PetState s = pet_.state;
+    switch (heard.what) {
+    case Heard::What::nothing:
+        break;
+    case Heard::What::missed:
+        if (is_idle_or_walking(s) || s == PetState::waving)
+            pet_.say(COUPLE_MISSED_LINE);
+        break;
+    case Heard::What::line:
+        if (s == PetState::sleeping || s == PetState::napping || s == PetState::intervene)
+            break;
+        if (is_idle_or_walking(s) || s == PetState::waving)
+            pet_.wave(heard.text);
+        else
+            pet_.say(heard.text);
+        break;
+    }
+}
