@@ -3,14 +3,6 @@
 #include <atomic>
 #include <fstream>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t max_bytes)
 {
     std::ifstream in(file, std::ios::binary);
@@ -35,28 +27,19 @@ namespace {
 // Creates `temp` (which must not exist) readable by its owner only and writes the bytes to it.
 bool write_private(const std::filesystem::path& temp, const std::string& bytes)
 {
-#ifdef _WIN32
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out)
+    namespace fs = std::filesystem;
+    // Created empty, made owner-only, and only then filled: the bytes are never readable by
+    // anyone else, whatever the umask or the old file's mode.
+    if (fs::exists(temp) || !std::ofstream(temp, std::ios::binary))
         return false;
+    std::error_code ec;
+    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    if (ec)
+        return false;
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
-#else
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0600) == 0; // the umask could only have narrowed it; be exact
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && ok;
-#endif
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // One pet at a time. The token is the named mutex "PinchletPetSingleton" on Windows (one pet per
 // logon session) and a TCP socket bound to 127.0.0.1:SINGLE_INSTANCE_PORT elsewhere (one pet per
 // machine; any program holding that port keeps the pet from starting).
@@ -10,6 +12,9 @@ inline constexpr int SINGLE_INSTANCE_PORT = 47821;
 // (errno then tells why on macOS and Linux). `port` is the loopback port on macOS and Linux;
 // Windows uses the mutex and ignores it.
 bool acquire_single_instance(int port = SINGLE_INSTANCE_PORT);
+
+// What holds the token, right after acquire_single_instance refused (it reads errno).
+std::string single_instance_refusal(int port);
 
 // Returns when this is the only pet; otherwise writes one line to standard error naming what
 // stopped it (the loopback port, or the mutex on Windows) and ends the process at once with

@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/single_instance.h"
 
 bool acquire_single_instance(int port)
@@ -27,4 +30,11 @@ bool acquire_single_instance(int port)
         return false;
     }
     return true;
+}
+
+std::string single_instance_refusal(int port)
+{
+    const int error = errno; // the bind's
+    return "127.0.0.1 port " + std::to_string(port) + " is taken (" + std::strerror(error)
+        + "), by another pet or another program";
 }

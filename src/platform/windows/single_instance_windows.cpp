@@ -14,3 +14,8 @@ bool acquire_single_instance(int)
     }
     return true;
 }
+
+std::string single_instance_refusal(int)
+{
+    return "another pet holds the mutex \"PinchletPetSingleton\" in this session";
+}
