@@ -18,7 +18,8 @@ Pinchlet::Pinchlet(PetServices services)
       brain(
           svc.clock, svc.rng, svc.desktop, pet.q, svc.keys, svc.ai, svc.http, [this] { return pet.happiness; },
           svc.capture, [this](const std::string& text) { pet.say(text); }, svc.start_worker),
-      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name)
+      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name), clipboard(pet, brain),
+      commit_tracker(pet, svc.git_logs)
 {
     keys_arrived();
     bind_pointer();
@@ -60,6 +61,8 @@ void Pinchlet::start_timers()
                  [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)); });
     // The next tick is due 40 ms after this one ended, however long it took.
     jobs_.push_back(std::make_unique<PeriodicJob>("tick", TICK_MS, TICK_MS, [this] { _tick(); }));
+    jobs_.push_back(std::make_unique<PeriodicJob>("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); }));
+    jobs_.push_back(std::make_unique<PeriodicJob>("git", 20000, 20000, [this] { commit_tracker._poll_git(); }));
     for (auto& job : jobs_)
         job->start();
 }

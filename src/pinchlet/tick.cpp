@@ -64,6 +64,8 @@ void Pinchlet::_tick()
     brain.on_tick(now, pet.opt_brain, is_idle_or_walking(pet.state),
                   [this] { return idle_cache.idle_seconds_cached(); });
 
+    commit_tracker.on_tick(now);
+
     if (pet.bubble && now > pet.bubble_until)
         pet.close_bubble();
 }
