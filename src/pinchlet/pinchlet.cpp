@@ -11,6 +11,7 @@
 #include "core/local_time.h"
 #include "core/saved_state.h"
 #include "core/tick.h"
+#include "pinchlet/menu.h"
 
 Pinchlet::Pinchlet(PetServices services)
     : svc(std::move(services)), pet(PetWorld{svc.clock, svc.rng, svc.desktop, svc.beeper, svc.state_file}),
@@ -19,10 +20,11 @@ Pinchlet::Pinchlet(PetServices services)
           svc.clock, svc.rng, svc.desktop, pet.q, svc.keys, svc.ai, svc.http, [this] { return pet.happiness; },
           svc.capture, [this](const std::string& text) { pet.say(text); }, svc.start_worker),
       motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name), clipboard(pet, brain),
-      commit_tracker(pet, svc.git_logs)
+      commit_tracker(pet, svc.git_logs), nap(pet, svc.ai.user_name), pomodoro(pet), football(pet, svc.ai.user_name)
 {
     keys_arrived();
     bind_pointer();
+    pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
     bind_screen(QGuiApplication::primaryScreen());
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root,
                      [this](QScreen* screen) { bind_screen(screen); });
@@ -100,6 +102,8 @@ void Pinchlet::quit()
         return;
     quitting_ = true;
     pet.save_state();
+    football._ball_hide();
+    nap._zzz_hide();
     for (auto& job : jobs_)
         job->stop();
     // The handler that called quit may belong to the window: it goes once that handler is done.

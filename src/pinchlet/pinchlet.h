@@ -15,8 +15,11 @@
 #include "app/pet.h"
 #include "behaviours/clipboard_judge.h"
 #include "behaviours/commit_tracker.h"
+#include "behaviours/football.h"
 #include "behaviours/mood.h"
+#include "behaviours/nap.h"
 #include "behaviours/nags.h"
+#include "behaviours/pomodoro.h"
 #include "core/api_keys.h"
 #include "motion/motion.h"
 #include "motion/pointer.h"
@@ -72,6 +75,9 @@ public:
     Nags nags;
     ClipboardJudge clipboard;
     CommitTracker commit_tracker;
+    Nap nap;
+    Pomodoro pomodoro;
+    Football football;
 
 private:
     void start_timers();

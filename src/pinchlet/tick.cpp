@@ -15,6 +15,8 @@ void Pinchlet::_tick()
 
     mood.on_tick(now);
     handle_queue();
+    football.hide_if_over();
+    nap.hide_if_over();
 
     // While the primary button holds the pet only the drag moves it.
     const bool held = pointer.holding();
@@ -48,11 +50,17 @@ void Pinchlet::_tick()
         if (now > pet.next_wander && !pet.sulking && !held)
             motion.start_wander();
         break;
-    case PetState::sleeping:
     case PetState::napping:
-    case PetState::stealing:
+        nap.napping_tick(now);
+        break;
     case PetState::playing:
+        football._football_tick(now);
+        break;
     case PetState::resting:
+        pet.draw(IDLE);
+        break;
+    case PetState::sleeping:
+    case PetState::stealing:
     case PetState::intervene:
         pet.draw(IDLE); // their behaviours are still to come
         break;
@@ -64,6 +72,8 @@ void Pinchlet::_tick()
     brain.on_tick(now, pet.opt_brain, is_idle_or_walking(pet.state),
                   [this] { return idle_cache.idle_seconds_cached(); });
 
+    pomodoro.on_tick(now);
+    football.on_tick(now);
     commit_tracker.on_tick(now);
 
     if (pet.bubble && now > pet.bubble_until)
