@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     const auto beeper = make_beeper();
     Pinchlet pinchlet(PetServices{clock, rng, make_desktop(), *beeper, keys, ai_settings(config),
                                   conf_dir / "state.json", make_http_client(),
-                                  [] { return capture_screen(shot_path()); }, start_detached});
+                                  [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs});
     live_pet = &pinchlet;
     // When the session ends the X server goes, and the toolkit ends the process at once: the
     // state is saved on the way out.

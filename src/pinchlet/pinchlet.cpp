@@ -12,6 +12,7 @@
 #include "core/local_time.h"
 #include "core/saved_state.h"
 #include "core/tick.h"
+#include "pinchlet/menu.h"
 
 Pinchlet::Pinchlet(PetServices services)
     : svc(std::move(services)), pet(PetWorld{svc.clock, svc.rng, svc.desktop, svc.beeper, svc.state_file}),
@@ -26,11 +27,14 @@ Pinchlet::Pinchlet(PetServices services)
                                                                            const QPoint p = QCursor::pos();
                                                                            return std::pair{p.x(), p.y()};
                                                                        },
-                                                                       svc.ai.user_name)
+                                                                       svc.ai.user_name),
+      clipboard(pet, brain), commit_tracker(pet, svc.git_logs), nap(pet, svc.ai.user_name), pomodoro(pet),
+      football(pet, svc.ai.user_name)
 {
     pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
     keys_arrived();
     bind_pointer();
+    pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
     bind_screen(QGuiApplication::primaryScreen());
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root,
                      [this](QScreen* screen) { bind_screen(screen); });
@@ -71,6 +75,8 @@ void Pinchlet::start_timers()
     jobs_.push_back(std::make_unique<PeriodicJob>("tick", TICK_MS, TICK_MS, [this] { _tick(); }));
     jobs_.push_back(std::make_unique<PeriodicJob>("watch", 8000, 15000, [this] { watcher._watch(); }));
     jobs_.push_back(std::make_unique<PeriodicJob>("couple", 5000, 1500, [this] { companion._couple_poll(); }));
+    jobs_.push_back(std::make_unique<PeriodicJob>("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); }));
+    jobs_.push_back(std::make_unique<PeriodicJob>("git", 20000, 20000, [this] { commit_tracker._poll_git(); }));
     for (auto& job : jobs_)
         job->start();
 }
@@ -109,6 +115,8 @@ void Pinchlet::quit()
     quitting_ = true;
     pet.save_state();
     critters.dismiss_all();
+    football._ball_hide();
+    nap._zzz_hide();
     for (auto& job : jobs_)
         job->stop();
     // The handler that called quit may belong to the window: it goes once that handler is done.

@@ -13,9 +13,14 @@
 #include "ai/brain.h"
 #include "app/guard.h"
 #include "app/pet.h"
+#include "behaviours/clipboard_judge.h"
+#include "behaviours/commit_tracker.h"
 #include "behaviours/critters.h"
+#include "behaviours/football.h"
 #include "behaviours/mood.h"
+#include "behaviours/nap.h"
 #include "behaviours/nags.h"
+#include "behaviours/pomodoro.h"
 #include "behaviours/watcher.h"
 #include "companion/companion.h"
 #include "core/api_keys.h"
@@ -33,12 +38,13 @@ struct PetServices {
     std::shared_ptr<Desktop> desktop;
     Beeper& beeper;
     std::shared_ptr<ApiKeys> keys;
-    AiSettings ai;                    // the user's name, models and hosts
-    std::filesystem::path state_file; // state.json
-    std::shared_ptr<HttpClient> http; // the AI providers' transport
-    CaptureFn capture;                // a screenshot for work tips
-    WorkerFn start_worker;            // runs slow work off the GUI thread
-    bool start_timers = true;         // tests drive the jobs by hand
+    AiSettings ai;                                    // the user's name, models and hosts
+    std::filesystem::path state_file;                 // state.json
+    std::shared_ptr<HttpClient> http;                 // the AI providers' transport
+    CaptureFn capture;                                // a screenshot for work tips
+    WorkerFn start_worker;                            // runs slow work off the GUI thread
+    bool start_timers = true;                         // tests drive the jobs by hand
+    std::vector<std::filesystem::path> git_logs = {}; // the watched HEAD reflogs
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every
@@ -73,6 +79,11 @@ public:
     Companion companion;
     Critters critters;
     Watcher watcher;
+    ClipboardJudge clipboard;
+    CommitTracker commit_tracker;
+    Nap nap;
+    Pomodoro pomodoro;
+    Football football;
 
 private:
     void start_timers();

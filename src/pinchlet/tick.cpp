@@ -15,6 +15,8 @@ void Pinchlet::_tick()
 
     mood.on_tick(now);
     handle_queue();
+    football.hide_if_over();
+    nap.hide_if_over();
 
     // While the primary button holds the pet only the drag moves it.
     const bool held = pointer.holding();
@@ -58,9 +60,13 @@ void Pinchlet::_tick()
         pet.draw(IDLE); // stands still while the babies roam
         break;
     case PetState::napping:
+        nap.napping_tick(now);
+        break;
     case PetState::playing:
+        football._football_tick(now);
+        break;
     case PetState::resting:
-        pet.draw(IDLE); // their behaviours are still to come
+        pet.draw(IDLE);
         break;
     }
 
@@ -69,7 +75,10 @@ void Pinchlet::_tick()
     nags.on_tick(now);
     brain.on_tick(now, pet.opt_brain, is_idle_or_walking(pet.state),
                   [this] { return idle_cache.idle_seconds_cached(); });
+    pomodoro.on_tick(now);
+    football.on_tick(now);
     critters.on_tick(now);
+    commit_tracker.on_tick(now); // the confetti
 
     if (pet.bubble && now > pet.bubble_until)
         pet.close_bubble();

@@ -1,0 +1,76 @@
+#include "pinchlet/menu.h"
+
+#include <QCursor>
+#include <QMenu>
+
+#include <string>
+
+#include "core/lines.h"
+#include "pinchlet/pinchlet.h"
+
+namespace {
+
+void command(QMenu* menu, const char* label, std::function<void()> action)
+{
+    QObject::connect(menu->addAction(QString::fromUtf8(label)), &QAction::triggered, menu,
+                     [action = std::move(action)] { guarded("menu", action); });
+}
+
+// A check item on a flag: choosing it flips the flag, then runs the action.
+void check(QMenu* menu, const char* label, bool& flag, std::function<void()> action)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(label));
+    item->setCheckable(true);
+    item->setChecked(flag);
+    QObject::connect(item, &QAction::toggled, menu, [&flag, action = std::move(action)](bool on) {
+        guarded("menu", [&] {
+            flag = on;
+            action();
+        });
+    });
+}
+
+std::string commits_label(long long n)
+{
+    return "Commits shipped: " + std::to_string(n) + (n >= CROWN_AT ? " 👑" : "");
+}
+
+} // namespace
+
+QMenu* build_menu(Pinchlet& root)
+{
+    Pet& pet = root.pet;
+    auto* menu = new QMenu;
+    menu->setTearOffEnabled(false);
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+
+    command(menu, "Help me with my work (AI)", [&root] { root.brain.help_now(false); });
+    command(menu, "Roast me (AI)", [&root] { root.brain.roast_now(); });
+    command(menu, "Say something",
+            [&root] { root.pet.wave(with_name(root.pet.world.rng.choice(NAGS), root.svc.ai.user_name)); });
+    command(menu, "Go for a walk", [&root] { root.motion.start_wander(); });
+    command(menu, "Play football ⚽", [&root] { root.football.play_football(); });
+    if (root.critters.friend_)
+        command(menu, "Dismiss Shelly", [&root] { root.critters.dismiss_friend(); });
+    else
+        command(menu, "Summon friend (Shelly)", [&root] { root.critters.summon_friend(); });
+    menu->addSeparator();
+    const auto save = [&pet] { pet.save_state(); };
+    check(menu, "AI brain", pet.opt_brain, save);
+    check(menu, "Sounds", pet.opt_sounds, save);
+    check(menu, "Gravity & window surfing", pet.opt_gravity, save);
+    check(menu, "Pomodoro enforcer", pet.opt_pomo, [&root] { root.pomodoro.toggle_pomo(); });
+    menu->addSeparator();
+    menu->addAction(QString::fromStdString(commits_label(pet.commits())))->setEnabled(false);
+    if (pet.state == PetState::napping)
+        command(menu, "Wake up ☀️", [&root] { root.nap.wake_up(); });
+    else
+        command(menu, "Sleep 💤", [&root] { root.nap.go_sleep(); });
+    command(menu, "Quit (close completely)", [&root] { root.quit(); });
+    return menu;
+}
+
+void on_menu(Pinchlet& root)
+{
+    build_menu(root)->popup(QCursor::pos());
+}

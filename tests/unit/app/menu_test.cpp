@@ -1,0 +1,86 @@
+#include <QAction>
+#include <QMenu>
+
+#include "pet_fixture.h"
+#include "pinchlet/menu.h"
+
+namespace {
+
+class MenuTest : public PetTest {
+protected:
+    std::vector<std::string> labels(QMenu* menu)
+    {
+        std::vector<std::string> out;
+        for (QAction* a : menu->actions())
+            out.push_back(a->isSeparator() ? "--" : a->text().toStdString());
+        return out;
+    }
+    QAction* entry(QMenu* menu, const std::string& label)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text().toStdString() == label)
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(MenuTest, EntriesFollowTheSituation)
+{
+    struct Case {
+        long long commits;
+        PetState state;
+        bool shelly;
+        std::string commit_line, sleep_line, friend_line;
+    } cases[] = {
+        {0, PetState::idle, false, "Commits shipped: 0", "Sleep 💤", "Summon friend (Shelly)"},
+        {24, PetState::walking, true, "Commits shipped: 24", "Sleep 💤", "Dismiss Shelly"},
+        {25, PetState::napping, false, "Commits shipped: 25 👑", "Wake up ☀️", "Summon friend (Shelly)"},
+        {40, PetState::sleeping, true, "Commits shipped: 40 👑", "Sleep 💤", "Dismiss Shelly"},
+    };
+    rng.strict = false; // Shelly draws where she appears and when she argues
+    for (const auto& c : cases) {
+        still_pet().st["commits"] = c.commits;
+        if (c.shelly)
+            root().critters.summon_friend();
+        else
+            root().critters.dismiss_friend();
+        pet().state = c.state;
+        std::unique_ptr<QMenu> menu(build_menu(root()));
+        const std::vector<std::string> want = {"Help me with my work (AI)",
+                                               "Roast me (AI)",
+                                               "Say something",
+                                               "Go for a walk",
+                                               "Play football ⚽",
+                                               c.friend_line,
+                                               "--",
+                                               "AI brain",
+                                               "Sounds",
+                                               "Gravity & window surfing",
+                                               "Pomodoro enforcer",
+                                               "--",
+                                               c.commit_line,
+                                               c.sleep_line,
+                                               "Quit (close completely)"};
+        EXPECT_EQ(labels(menu.get()), want);
+        EXPECT_FALSE(entry(menu.get(), c.commit_line)->isEnabled());
+    }
+}
+
+TEST_F(MenuTest, CheckItemsShowAndFlipTheirFlags)
+{
+    Pet& p = still_pet();
+    rng.strict = false;
+    p.opt_sounds = true;
+    p.opt_gravity = false;
+    std::unique_ptr<QMenu> menu(build_menu(root()));
+    EXPECT_TRUE(entry(menu.get(), "Sounds")->isChecked());
+    EXPECT_FALSE(entry(menu.get(), "Gravity & window surfing")->isChecked());
+    entry(menu.get(), "Sounds")->trigger();
+    entry(menu.get(), "Pomodoro enforcer")->trigger();
+    EXPECT_FALSE(p.opt_sounds);
+    EXPECT_TRUE(p.opt_pomo);
+    EXPECT_EQ(root().pomodoro.pomo_end, clock.now() + 1500);
+    EXPECT_EQ(p.st["sounds"], false);
+}
+
+} // namespace
