@@ -33,6 +33,7 @@ sanitize: deps
 	@bash scripts/sanitizers.sh
 
 bench: build
+	@bash bench/setup.sh
 	@bash scripts/with-desktop.sh bash bench/run.sh $(BUILD)
 
 package: deps

@@ -1,10 +1,12 @@
 // The running pet held in one kind of motion on the real X display, with its real timers, desktop
 // queries and windows, for a fixed time: what walking or gliding costs the pet's process and the
 // X server, without waiting for the pet to choose to move.
-//   held_motion walk|talk|glide|idle [seconds]
-// "talk" walks with a speech bubble open all the time, which follows the pet.
-// Prints "pet_cpu% x_cpu% x_alone% ticks" where x_alone% is the X server over a window of up to
-// five seconds before the pet's window existed. Run under scripts/with-desktop.sh.
+//   held_motion walk|talk|glide|idle|perch [seconds]
+// "talk" walks with a speech bubble open all the time, which follows the pet; "perch" stands
+// still on the window top titled "bench-perch" (see many_windows.cpp), "idle" on the ground.
+// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s" where x_alone% is the X server over a window
+// of up to five seconds before the pet's window existed and wakeups/s counts the main thread's
+// voluntary context switches. Run under scripts/with-desktop.sh.
 #include <QApplication>
 #include <QTimer>
 
@@ -61,6 +63,30 @@ double x_server_cpu_seconds()
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+long main_thread_wakeups()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::atol(line.c_str() + line.find(':') + 1);
+    return 0;
+}
+
+// Sets the pet on the window top of the window the harness opened for it.
+void perch(Pet& pet)
+{
+    const auto& tops = pet.platforms(true);
+    const auto it = std::find_if(tops.begin(), tops.end(), [](const Platform& p) { return p.top == 400; });
+    if (it == tops.end())
+        return;
+    pet.support = Support::on(*it);
+    pet.x = (it->left + it->right) / 2 - SPRITE_W / 2;
+    pet.y = it->top - SPRITE_H;
+    pet.state = PetState::idle;
+    pet.place();
+}
+
 // Keeps the pet in the chosen motion: whenever it has arrived, it sets off again across the
 // screen.
 void hold(Pinchlet& root, const std::string& mode)
@@ -80,7 +106,10 @@ void hold(Pinchlet& root, const std::string& mode)
         pet.glide(left ? 10 : pet.sw - SPRITE_W - 10, left ? 100 : pet.sh - SPRITE_H, [&pet] { pet._landed(); });
     } else if (mode == "idle") {
         pet.state = PetState::idle; // ends the greeting's wave
+    } else if (mode == "perch" && !(pet.support.is_platform() && pet.state == PetState::idle)) {
+        perch(pet);
     }
+    root.wake();
 }
 
 } // namespace
@@ -89,8 +118,9 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "walk";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
-    if (mode != "walk" && mode != "talk" && mode != "glide" && mode != "idle") {
-        std::fprintf(stderr, "usage: held_motion walk|talk|glide|idle [seconds]\n");
+    const bool still = mode == "idle" || mode == "perch";
+    if (!still && mode != "walk" && mode != "talk" && mode != "glide") {
+        std::fprintf(stderr, "usage: held_motion walk|talk|glide|idle|perch [seconds]\n");
         return 64;
     }
     prepare_toolkit();
@@ -111,11 +141,15 @@ int main(int argc, char** argv)
                               AiSettings{"Bench", "", "", "", "", "", ""}, state_file, std::make_shared<NoNetwork>(),
                               [] { return std::optional<std::filesystem::path>(); }, [](std::function<void()>) {}});
 
+    // A moving pet is set off again once a second; a still one is set once, so that nothing but
+    // the pet wakes the program.
     QTimer holder;
     QObject::connect(&holder, &QTimer::timeout, [&] { hold(root, mode); });
-    holder.start(1000);
+    if (!still)
+        holder.start(1000);
 
     long long ticks_before = 0;
+    long wakeups_before = 0;
     double cpu0 = 0, x0 = 0;
     // A warm-up of two seconds (the greeting, the first shape, fonts), then the measured window.
     QTimer::singleShot(2000, [&] {
@@ -123,12 +157,14 @@ int main(int argc, char** argv)
         cpu0 = own_cpu_seconds();
         x0 = x_server_cpu_seconds();
         ticks_before = root.pet.anim_count;
+        wakeups_before = main_thread_wakeups();
     });
     QTimer::singleShot(static_cast<int>(2000 + seconds * 1000), [&] {
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
-        std::printf("%.2f %.2f %.2f %lld\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
-                    100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before);
+        std::printf("%.2f %.2f %.2f %lld %.2f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
+                    100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before,
+                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds);
         std::filesystem::remove(state_file);
         std::fflush(stdout);
         std::_Exit(0);

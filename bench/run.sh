@@ -13,7 +13,7 @@ runs=${BENCH_RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 map_wait=$build/bench/map_wait
 : "${DISPLAY:?run it on an X display, e.g. bash scripts/with-desktop.sh bash bench/run.sh $1}"
-for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion"; do
+for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows"; do
   [ -x "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
@@ -149,7 +149,7 @@ measure_pet() {
 held_seconds=${BENCH_HELD_SECONDS:-20}
 echo
 echo "== the pet held idle, walking, walking with a bubble, gliding: $runs run(s) of $held_seconds s each"
-printf '%-6s %9s %9s %9s %9s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%"
+printf '%-6s %9s %9s %9s %9s %10s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s"
 for motion in idle walk talk glide; do
   : >"$work/held-$motion"
   for run in $(seq "$runs"); do
@@ -159,8 +159,11 @@ for motion in idle walk talk glide; do
   pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
   x=$(cut -d' ' -f2 "$work/held-$motion" | median)
   alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
-  printf '%-6s %9s %9s %9s %9.2f\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')"
+  printf '%-6s %9s %9s %9s %9.2f %10s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
+    "$(cut -d' ' -f5 "$work/held-$motion" | median)"
 done
+
+source "$here/still.sh"
 
 # --- the real pet as it lives --------------------------------------------------------------
 scenarios=(living surfing)

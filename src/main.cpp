@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double KEY_LOOKUP_DEADLINE_S = 2.0;
-
 // The running pet, for keys that arrive from the credential store after start-up.
 std::atomic<Pinchlet*> live_pet{nullptr};
 
@@ -76,10 +74,11 @@ int main(int argc, char** argv)
     single_instance();
 
     // The keys are looked up only once this is the one pet, so that a second one ends at once
-    // whatever the credential store does. The store may hang: the pet starts after a short wait
-    // all the same and takes keys that come later when they come.
+    // whatever the credential store does. The pet does not wait for the store: its first frame
+    // needs no key, and the store's keys join through the event loop when it answers, however
+    // long that takes (config.json's keys are there from the start).
     const KeyLookupResult found =
-        lookup_keys(make_credential_store(), config.file_keys, KEY_LOOKUP_DEADLINE_S, [keys](const KeySet& late) {
+        lookup_keys(make_credential_store(), config.file_keys, 0.0, [keys](const KeySet& late) {
             keys->set_all(late);
             if (QCoreApplication* a = QCoreApplication::instance())
                 QMetaObject::invokeMethod(

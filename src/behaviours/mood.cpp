@@ -4,7 +4,7 @@
 
 void Mood::on_tick(double now)
 {
-    if (!(now - last_decay > 60))
+    if (!(now > next_drop()))
         return;
     last_decay = now;
     pet_.happiness = std::max(0, pet_.happiness - 1);

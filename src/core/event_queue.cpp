@@ -4,6 +4,14 @@ void EventQueue::put(Message message)
 {
     std::lock_guard lock(mutex_);
     messages_.push_back(std::move(message));
+    if (notify_)
+        notify_();
+}
+
+void EventQueue::on_put(std::function<void()> notify)
+{
+    std::lock_guard lock(mutex_);
+    notify_ = std::move(notify);
 }
 
 std::optional<Message> EventQueue::take()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,8 +34,12 @@ public:
     void say(std::string text) { put({MessageKind::say, std::move(text), {}}); }
     std::optional<Message> take();
     bool empty() const;
+    // Called after each put, on the putting thread (with the queue locked: it must only post);
+    // an empty function stops the calls.
+    void on_put(std::function<void()> notify);
 
 private:
     mutable std::mutex mutex_;
+    std::function<void()> notify_;
     std::deque<Message> messages_;
 };

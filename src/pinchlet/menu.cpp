@@ -43,6 +43,8 @@ QMenu* build_menu(Pinchlet& root)
     auto* menu = new QMenu;
     menu->setTearOffEnabled(false);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    // Whatever an entry set going is drawn at once, even by a pet whose tick was asleep.
+    QObject::connect(menu, &QMenu::triggered, menu, [&root] { root.wake(); });
 
     command(menu, "Help me with my work (AI)", [&root] { root.brain.help_now(false); });
     command(menu, "Roast me (AI)", [&root] { root.brain.roast_now(); });

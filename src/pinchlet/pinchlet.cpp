@@ -7,12 +7,13 @@
 
 #include <ctime>
 
+#include "app/bubble.h"
 #include "app/picture_window.h"
 #include "core/lines.h"
 #include "core/local_time.h"
 #include "core/saved_state.h"
 #include "core/tick.h"
-#include "pinchlet/menu.h"
+#include "pinchlet/tick_timer.h"
 
 Pinchlet::Pinchlet(PetServices services)
     : svc(std::move(services)), pet(PetWorld{svc.clock, svc.rng, svc.desktop, svc.beeper, svc.state_file}),
@@ -43,15 +44,18 @@ Pinchlet::Pinchlet(PetServices services)
         start_timers();
 }
 
-Pinchlet::~Pinchlet() = default;
+Pinchlet::~Pinchlet()
+{
+    pet.q->on_put({});
+}
 
 void Pinchlet::bind_pointer()
 {
     PictureWindow& win = *pet.root;
-    win.pressed = [this](QPoint local) { guarded("on_press", [&] { pointer.on_press(local); }); };
-    win.dragged = [this](QPoint global) { guarded("on_drag", [&] { pointer.on_drag(global); }); };
+    win.pressed = [this](QPoint local) { guarded("on_press", [&] { pointer.on_press(local); }), wake(); };
+    win.dragged = [this](QPoint global) { guarded("on_drag", [&] { pointer.on_drag(global); }), wake(); };
     win.released = [this](Qt::KeyboardModifiers mods) {
-        guarded("on_release", [&] { pointer.on_release(mods & Qt::ControlModifier); });
+        guarded("on_release", [&] { pointer.on_release(mods & Qt::ControlModifier); }), wake();
     };
 }
 
@@ -59,7 +63,9 @@ void Pinchlet::bind_screen(QScreen* screen)
 {
     if (!screen)
         return;
-    const auto fit = [this](const QRect& r) { guarded("screen", [&] { pet.fit_screen(r.width(), r.height()); }); };
+    const auto fit = [this](const QRect& r) {
+        guarded("screen", [&] { pet.fit_screen(r.width(), r.height()); }), wake();
+    };
     QObject::disconnect(screen_watch_);
     screen_watch_ = QObject::connect(screen, &QScreen::geometryChanged, pet.root, fit);
     if (screen->geometry().size() != QSize(pet.sw, pet.sh + GROUND_ABOVE_BOTTOM))
@@ -70,21 +76,55 @@ void Pinchlet::start_timers()
 {
     const std::string bracket = hour_bracket(local_tm(static_cast<std::time_t>(pet.now())).tm_hour);
     guarded_once(pet.root, 900, "greeting",
-                 [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)); });
-    // The next tick is due 40 ms after this one ended, however long it took.
-    jobs_.push_back(std::make_unique<PeriodicJob>("tick", TICK_MS, TICK_MS, [this] { _tick(); }));
-    jobs_.push_back(std::make_unique<PeriodicJob>("watch", 8000, 15000, [this] { watcher._watch(); }));
-    jobs_.push_back(std::make_unique<PeriodicJob>("couple", 5000, 1500, [this] { companion._couple_poll(); }));
-    jobs_.push_back(std::make_unique<PeriodicJob>("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); }));
-    jobs_.push_back(std::make_unique<PeriodicJob>("git", 20000, 20000, [this] { commit_tracker._poll_git(); }));
+                 [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)), wake(); });
+    tick_timer_ = std::make_unique<TickTimer>([this] {
+        tick();
+        double wait = TICK_S;
+        guarded("tick plan", [&] { wait = next_tick_due() - pet.now(); });
+        return wait;
+    });
+    tick_timer_->start(TICK_MS);
+    // A message from a worker runs the tick that takes it at once.
+    pet.q->on_put([this] {
+        QMetaObject::invokeMethod(
+            pet.root, [this] { wake(); }, Qt::QueuedConnection);
+    });
+    // The periodic jobs of the behaviours; what one of them sets going runs a tick at once.
+    const auto job = [this](std::string tag, int first_ms, int period_ms, std::function<void()> run) {
+        jobs_.push_back(std::make_unique<PeriodicJob>(std::move(tag), first_ms, period_ms, [this, run] {
+            const PetState before = pet.state;
+            const bool spoke = pet.bubble;
+            run();
+            if (pet.state != before || bool(pet.bubble) != spoke)
+                wake();
+        }));
+    };
+    job("watch", 8000, 15000, [this] { watcher._watch(); });
+    job("couple", 5000, 1500, [this] { companion._couple_poll(); });
+    job("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); });
+    job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
     for (auto& job : jobs_)
         job->start();
 }
 
 void Pinchlet::tick()
 {
-    if (!quitting_)
-        guarded("tick", [this] { _tick(); });
+    if (quitting_)
+        return;
+    guarded("tick", [this] { _tick(); });
+    last_tick_at_ = pet.now();
+}
+
+double Pinchlet::next_tick_due()
+{
+    plan_next_tick(last_tick_at_);
+    return last_tick_at_ + schedule.wait(TICK_S, LONGEST_TICK_WAIT_S);
+}
+
+void Pinchlet::wake()
+{
+    if (tick_timer_)
+        tick_timer_->wake();
 }
 
 void Pinchlet::handle_queue()

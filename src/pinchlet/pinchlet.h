@@ -27,8 +27,10 @@
 #include "motion/motion.h"
 #include "motion/pointer.h"
 #include "platform/idle_cache.h"
+#include "pinchlet/tick_schedule.h"
 
 class HttpClient;
+class TickTimer;
 class QScreen;
 
 // Everything that differs between a real run and a test comes in here.
@@ -60,8 +62,12 @@ public:
     Pinchlet(const Pinchlet&) = delete;
     Pinchlet& operator=(const Pinchlet&) = delete;
 
-    void tick(); // one tick, guarded and logged as "tick"
+    void tick(); // one tick, guarded and logged as "tick", and the plan for the next
     void _tick();
+    // When the next tick is due for the pet as it is now, if nothing happens before; whatever
+    // changes the pet outside a tick wakes it, and the next tick runs at once.
+    double next_tick_due();
+    void wake();
     void handle_queue();
     // Saves the state and ends the program; safe from inside any handler.
     void quit();
@@ -84,15 +90,20 @@ public:
     Nap nap;
     Pomodoro pomodoro;
     Football football;
+    TickSchedule schedule;
 
 private:
     void start_timers();
+    // Tells the schedule what the pet, as the tick left it, needs next.
+    void plan_next_tick(double now);
     // The pointer's handlers: the pet's window calls them, guarded.
     void bind_pointer();
     // The pet follows the primary screen's size, and a new primary screen.
     void bind_screen(QScreen* screen);
 
     std::vector<std::unique_ptr<PeriodicJob>> jobs_;
+    std::unique_ptr<TickTimer> tick_timer_;
+    double last_tick_at_ = -1e18;
     QMetaObject::Connection screen_watch_;
     bool quitting_ = false;
 };

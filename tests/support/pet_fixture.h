@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -55,12 +56,16 @@ protected:
         return p;
     }
 
-    // Runs n ticks, moving the clock 40 ms before each.
+    // Runs n ticks, moving the clock 40 ms before each. With PINCHLET_TEST_SLEEPING_TICK set in
+    // the environment, a tick the schedule finds not due is left out, as the running program
+    // leaves it out: every test of the tick must give the same either way.
     void ticks(int n)
     {
+        static const bool sleeping = std::getenv("PINCHLET_TEST_SLEEPING_TICK") != nullptr;
         for (int i = 0; i < n; ++i) {
             clock.advance(TICK_S);
-            root().tick();
+            if (!sleeping || clock.now() + 1e-9 >= root().next_tick_due())
+                root().tick();
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/desktop_parsing.h"
 #include "platform/x11/x_window_facts.h"
+#include "platform/x11/x_window_model.h"
 #include "platform/x11/x_window_props.h"
 
 #include <X11/Xatom.h>
@@ -9,7 +10,8 @@
 namespace {
 
 // The desktop queries asked of the X server on the program's own connection: no child process,
-// a few round trips each. Windows that are not viewable (minimised, on another desktop) give no
+// a few round trips each; the window tops come from a model kept by X events when the window
+// manager lists its clients. Windows that are not viewable (minimised, on another desktop) give no
 // window top, and each window's top is the top of its frame. The tools remain the fallback for
 // the idle time when the server lacks the screen-saver extension.
 class XDesktop : public Desktop {
@@ -59,7 +61,8 @@ public:
     {
         std::lock_guard lock(x_mutex());
         std::vector<Platform> platforms;
-        for (const XWindowFacts& facts : x_client_facts(root_))
+        XWindowModel* model = x_window_model();
+        for (const XWindowFacts& facts : model ? model->clients() : x_client_facts(root_))
             if (auto platform = x_platform_of(facts))
                 platforms.push_back(*platform);
         return platforms;

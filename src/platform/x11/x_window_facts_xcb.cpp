@@ -1,9 +1,9 @@
 // The window list read in two round trips however many windows there are: the client list, then
 // every request for every window sent at once and the replies collected in order.
+#include "platform/x11/x_facts_pipeline.h"
 #include "platform/x11/x_window_facts.h"
 
 #include "platform/x11/x_window_props.h"
-#include "platform/x11/xcb_lib.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,22 +11,6 @@
 #include <memory>
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
-// A request's reply, or nothing when it failed (the window has gone). The error comes with the
-// reply and ends here; Xlib's error handler never sees it.
-template <typename T, typename Cookie>
-Reply<T> collect(T* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**), xcb_connection_t* c, Cookie cookie)
-{
-    xcb_generic_error_t* error = nullptr;
-    Reply<T> reply(fetch(c, cookie, &error));
-    std::free(error);
-    return reply;
-}
 
 XTextBytes text_of(const xcb_get_property_reply_t* reply)
 {
@@ -46,78 +30,66 @@ std::vector<std::uint32_t> values_of(const xcb_get_property_reply_t* reply, xcb_
     return {values, values + xcb().get_property_value_length(reply) / 4};
 }
 
-class Pipeline {
-public:
-    Pipeline(xcb_connection_t* c, Window root) : c_(c), root_(static_cast<xcb_window_t>(root)) { }
-
-    std::vector<std::uint32_t> client_list()
-    {
-        auto cookie = x_.get_property(c_, 0, root_, client_list_, XCB_ATOM_WINDOW, 0, X_MAX_CLIENTS);
-        return values_of(collect(x_.get_property_reply, c_, cookie).get(), XCB_ATOM_WINDOW);
-    }
-
-    // The requests of one window, none of them waited for yet.
-    struct Pending {
-        xcb_get_window_attributes_cookie_t attributes;
-        xcb_get_geometry_cookie_t geometry;
-        xcb_translate_coordinates_cookie_t origin;
-        xcb_get_property_cookie_t extents, net_wm_name, wm_name;
-    };
-
-    Pending send(xcb_window_t w)
-    {
-        return {x_.get_window_attributes(c_, w),
-                x_.get_geometry(c_, w),
-                x_.translate_coordinates(c_, w, root_, 0, 0),
-                x_.get_property(c_, 0, w, frame_extents_, XCB_ATOM_CARDINAL, 0, 4),
-                x_.get_property(c_, 0, w, net_wm_name_, utf8_, 0, X_MAX_TITLE_LONGS),
-                x_.get_property(c_, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, X_MAX_TITLE_LONGS)};
-    }
-
-    // Every reply of the window is taken, also when an earlier one says it has gone.
-    std::optional<XWindowFacts> receive(const Pending& p)
-    {
-        auto attributes = collect(x_.get_window_attributes_reply, c_, p.attributes);
-        auto geometry = collect(x_.get_geometry_reply, c_, p.geometry);
-        auto origin = collect(x_.translate_coordinates_reply, c_, p.origin);
-        auto extents = collect(x_.get_property_reply, c_, p.extents);
-        auto net_wm_name = collect(x_.get_property_reply, c_, p.net_wm_name);
-        auto wm_name = collect(x_.get_property_reply, c_, p.wm_name);
-        if (!attributes || !geometry || !origin || !origin->same_screen)
-            return std::nullopt;
-        XWindowFacts facts;
-        facts.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        facts.x = origin->dst_x;
-        facts.y = origin->dst_y;
-        facts.width = geometry->width;
-        facts.height = geometry->height;
-        facts.border = geometry->border_width;
-        auto title = x_net_wm_name_title(text_of(net_wm_name.get()));
-        facts.title = title ? *title : x_wm_name_title(text_of(wm_name.get())).value_or("");
-        auto e = values_of(extents.get(), XCB_ATOM_CARDINAL);
-        std::copy_n(e.begin(), std::min<std::size_t>(e.size(), 4), facts.extents.begin());
-        return facts;
-    }
-
-private:
-    static xcb_atom_t atom(const char* name) { return static_cast<xcb_atom_t>(x_atom(name)); }
-
-    const Xcb& x_ = xcb();
-    xcb_connection_t* c_;
-    xcb_window_t root_;
-    xcb_atom_t client_list_ = atom("_NET_CLIENT_LIST"), frame_extents_ = atom("_NET_FRAME_EXTENTS");
-    xcb_atom_t net_wm_name_ = atom("_NET_WM_NAME"), utf8_ = atom("UTF8_STRING");
-};
-
 } // namespace
+
+XFactsPipeline::XFactsPipeline(xcb_connection_t* c, Window root) : c_(c), root_(static_cast<xcb_window_t>(root))
+{
+}
+
+xcb_atom_t XFactsPipeline::atom(const char* name)
+{
+    return static_cast<xcb_atom_t>(x_atom(name));
+}
+
+std::vector<std::uint32_t> XFactsPipeline::client_list()
+{
+    ++requests_;
+    auto cookie = x_.get_property(c_, 0, root_, client_list_, XCB_ATOM_WINDOW, 0, X_MAX_CLIENTS);
+    return values_of(collect(x_.get_property_reply, c_, cookie).get(), XCB_ATOM_WINDOW);
+}
+
+XFactsPipeline::Pending XFactsPipeline::send(xcb_window_t w)
+{
+    requests_ += 6;
+    return {x_.get_window_attributes(c_, w),
+            x_.get_geometry(c_, w),
+            x_.translate_coordinates(c_, w, root_, 0, 0),
+            x_.get_property(c_, 0, w, frame_extents_, XCB_ATOM_CARDINAL, 0, 4),
+            x_.get_property(c_, 0, w, net_wm_name_, utf8_, 0, X_MAX_TITLE_LONGS),
+            x_.get_property(c_, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, X_MAX_TITLE_LONGS)};
+}
+
+std::optional<XWindowFacts> XFactsPipeline::receive(const Pending& p)
+{
+    auto attributes = collect(x_.get_window_attributes_reply, c_, p.attributes);
+    auto geometry = collect(x_.get_geometry_reply, c_, p.geometry);
+    auto origin = collect(x_.translate_coordinates_reply, c_, p.origin);
+    auto extents = collect(x_.get_property_reply, c_, p.extents);
+    auto net_wm_name = collect(x_.get_property_reply, c_, p.net_wm_name);
+    auto wm_name = collect(x_.get_property_reply, c_, p.wm_name);
+    if (!attributes || !geometry || !origin || !origin->same_screen)
+        return std::nullopt;
+    XWindowFacts facts;
+    facts.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    facts.x = origin->dst_x;
+    facts.y = origin->dst_y;
+    facts.width = geometry->width;
+    facts.height = geometry->height;
+    facts.border = geometry->border_width;
+    auto title = x_net_wm_name_title(text_of(net_wm_name.get()));
+    facts.title = title ? *title : x_wm_name_title(text_of(wm_name.get())).value_or("");
+    auto e = values_of(extents.get(), XCB_ATOM_CARDINAL);
+    std::copy_n(e.begin(), std::min<std::size_t>(e.size(), 4), facts.extents.begin());
+    return facts;
+}
 
 std::optional<std::vector<XWindowFacts>> x_client_facts_pipelined(Window root)
 {
     xcb_connection_t* c = x_xcb_connection();
     if (!c)
         return std::nullopt;
-    Pipeline pipeline(c, root);
-    std::vector<Pipeline::Pending> pending;
+    XFactsPipeline pipeline(c, root);
+    std::vector<XFactsPipeline::Pending> pending;
     for (std::uint32_t window : pipeline.client_list())
         pending.push_back(pipeline.send(window));
     std::vector<XWindowFacts> all;

@@ -21,9 +21,14 @@ Xcb load()
     lib.bind(x.get_property_value_length, "xcb_get_property_value_length");
     lib.bind(x.change_window_attributes, "xcb_change_window_attributes");
     lib.bind(x.flush, "xcb_flush");
+    lib.bind(x.change_window_attributes_checked, "xcb_change_window_attributes_checked");
+    lib.bind(x.request_check, "xcb_request_check");
+    lib.bind(x.query_tree, "xcb_query_tree");
+    lib.bind(x.query_tree_reply, "xcb_query_tree_reply");
     if (!x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry || !x.get_geometry_reply
         || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property || !x.get_property_reply
-        || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes || !x.flush)
+        || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes || !x.flush
+        || !x.change_window_attributes_checked || !x.request_check || !x.query_tree || !x.query_tree_reply)
         x = Xcb{};
     return x;
 }

@@ -19,6 +19,10 @@ struct Xcb {
     decltype(&::xcb_get_property_value) get_property_value = nullptr;
     decltype(&::xcb_get_property_value_length) get_property_value_length = nullptr;
     decltype(&::xcb_change_window_attributes) change_window_attributes = nullptr;
+    decltype(&::xcb_change_window_attributes_checked) change_window_attributes_checked = nullptr;
+    decltype(&::xcb_request_check) request_check = nullptr;
+    decltype(&::xcb_query_tree) query_tree = nullptr;
+    decltype(&::xcb_query_tree_reply) query_tree_reply = nullptr;
     decltype(&::xcb_flush) flush = nullptr;
 };
 

@@ -30,6 +30,8 @@ Xlib load()
     x11.bind(x.GetWMName, "XGetWMName");
     x11.bind(x.Utf8TextPropertyToTextList, "Xutf8TextPropertyToTextList");
     x11.bind(x.FreeStringList, "XFreeStringList");
+    x11.bind(x.Pending, "XPending");
+    x11.bind(x.NextEvent, "XNextEvent");
     xext.bind(x.ShapeQueryExtension, "XShapeQueryExtension");
     xext.bind(x.ShapeCombineRectangles, "XShapeCombineRectangles");
     xss.bind(x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
@@ -40,7 +42,7 @@ Xlib load()
     if (!x.OpenDisplay || !x.CloseDisplay || !x.Flush || !x.Sync || !x.DefaultRootWindow || !x.InternAtom
         || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates || !x.SetErrorHandler
         || !x.WarpPointer || !x.MoveWindow || !x.ChangeProperty || !x.GetWMName || !x.Utf8TextPropertyToTextList
-        || !x.FreeStringList)
+        || !x.FreeStringList || !x.Pending || !x.NextEvent)
         x = Xlib{};
     if (!x.ShapeQueryExtension || !x.ShapeCombineRectangles)
         x.ShapeQueryExtension = nullptr, x.ShapeCombineRectangles = nullptr;

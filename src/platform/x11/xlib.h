@@ -30,6 +30,8 @@ struct Xlib {
     decltype(&::XGetWMName) GetWMName = nullptr;
     decltype(&::Xutf8TextPropertyToTextList) Utf8TextPropertyToTextList = nullptr;
     decltype(&::XFreeStringList) FreeStringList = nullptr;
+    decltype(&::XPending) Pending = nullptr;
+    decltype(&::XNextEvent) NextEvent = nullptr;
     // libXext
     decltype(&::XShapeQueryExtension) ShapeQueryExtension = nullptr;
     decltype(&::XShapeCombineRectangles) ShapeCombineRectangles = nullptr;

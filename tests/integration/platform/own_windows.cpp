@@ -56,12 +56,42 @@ Window OwnWindows::open(const WindowSpec& spec)
     static const char* const property[] = {"_NET_WM_NAME", "WM_NAME", "WM_NAME"};
     static const char* const type[] = {"UTF8_STRING", "STRING", "COMPOUND_TEXT"};
     auto in = static_cast<int>(spec.title_in);
-    XChangeProperty(display_, w, XInternAtom(display_, property[in], False), XInternAtom(display_, type[in], False), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(spec.title.data()),
-                    static_cast<int>(spec.title.size()));
+    set_text(w, property[in], type[in], spec.title);
     XMapWindow(display_, w);
     opened_.push_back(w);
     return w;
+}
+
+void OwnWindows::set_text(Window window, const char* property, const char* type, const std::string& text)
+{
+    XChangeProperty(display_, window, XInternAtom(display_, property, False), XInternAtom(display_, type, False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+}
+
+void OwnWindows::retitle(Window window, const std::string& title)
+{
+    set_text(window, "_NET_WM_NAME", "UTF8_STRING", title);
+    XSync(display_, False);
+}
+
+bool OwnWindows::move_resize(Window window, const WindowSpec& spec)
+{
+    // The window manager places the frame at the asked corner (north-west gravity).
+    Extents e = extents(window);
+    XMoveResizeWindow(display_, window, spec.x, spec.y, static_cast<unsigned>(spec.width),
+                      static_cast<unsigned>(spec.height));
+    XSync(display_, False);
+    return eventually(
+        [&] {
+            XWindowAttributes a;
+            int x = 0, y = 0;
+            Window child = 0;
+            return XGetWindowAttributes(display_, window, &a)
+                && XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child) && a.width == spec.width
+                && a.height == spec.height && x == spec.x + e.left && y == spec.y + e.top;
+        },
+        std::chrono::seconds(10));
 }
 
 void OwnWindows::close(Window window)

@@ -43,6 +43,10 @@ public:
     void close(Window window);           // destroys it, synced
     Window gone_window();                // the id of a window that existed and is destroyed
     void iconify(Window window);         // asks for it and waits until it is no longer viewable
+    // Asks for the window's place and size and waits (at most 10 s) until its client area is
+    // there inside the frame.
+    bool move_resize(Window window, const WindowSpec& spec);
+    void retitle(Window window, const std::string& title); // _NET_WM_NAME, synced
 
     std::vector<Window> client_list();
     void set_client_list(const std::vector<Window>& windows); // as if the window manager did
@@ -53,6 +57,7 @@ public:
     bool wait_only_own();
 
 private:
+    void set_text(Window window, const char* property, const char* type, const std::string& text);
     std::vector<unsigned long> property(Window window, const char* name, Atom type, long max);
 
     Display* display_ = nullptr;

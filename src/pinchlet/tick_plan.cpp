@@ -1,0 +1,32 @@
+// What the pet, as a tick left it, needs of the next tick. Anything that moves, animates or
+// shows gets every tick; a pet standing still gets a tick when something it waits for is due.
+#include "pinchlet/pinchlet.h"
+
+#include "app/bubble.h"
+
+void Pinchlet::plan_next_tick(double now)
+{
+    schedule.begin(now);
+    // Crabs roaming, confetti flying and the ball rolling move every tick as well.
+    const bool others_move = !critters.babies.empty() || critters.friend_ || !commit_tracker.confetti.empty();
+    if (pet.state != PetState::idle || pet.bubble || pointer.holding() || !pet.q->empty() || others_move) {
+        schedule.every_tick();
+        return;
+    }
+    if (!pet.sulking)
+        schedule.after(pet.next_wander);
+    schedule.after(mood.next_drop());
+    schedule.after(nags.next_nag);
+    schedule.after(football.next_football);
+    if (pomodoro.pomo_end > 0)
+        schedule.after(pomodoro.pomo_end);
+    if (pet.opt_brain) {
+        schedule.after(brain.next_brain);
+        // A tip that is due waits for the user to come back: their idle time is measured once a
+        // second.
+        schedule.after(now > brain.next_help ? now + 1.0 : brain.next_help);
+    }
+    // A window top is looked at again when the cached list of them is old.
+    if (pet.opt_gravity && pet.support.is_platform())
+        schedule.after(pet.plat_checked + PLATFORM_CACHE_AGE);
+}

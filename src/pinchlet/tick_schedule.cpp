@@ -1,0 +1,13 @@
+#include "pinchlet/tick_schedule.h"
+
+#include <cmath>
+
+double TickSchedule::wait(double period, double longest) const
+{
+    if (every_tick_)
+        return period;
+    // The first whole number of periods after the deadline: the tick it would have had anyway
+    // (a deadline that falls on a tick is passed only at the next, as ticks compare with '>').
+    const double periods = std::floor((due_ - now_) / period + 1e-9) + 1.0;
+    return std::clamp(periods * period, period, longest);
+}

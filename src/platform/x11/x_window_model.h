@@ -1,0 +1,56 @@
+#pragma once
+
+// The managed windows kept up to date from X events on the program's own connection: the root's
+// _NET_CLIENT_LIST, each client's structure (configure, map, unmap, destroy), the structure of
+// its frame and the client's title and _NET_FRAME_EXTENTS. A window's facts are read when it is
+// first listed and again only when an event says they changed, so a still desktop costs no
+// request at all. Include only from .cpp files of this folder, after Qt.
+#include "platform/x11/x_window_facts.h"
+#include "platform/x11/xcb_lib.h"
+
+#include <unordered_map>
+#include <vector>
+
+class XWindowModel {
+public:
+    explicit XWindowModel(Window root);
+
+    // The facts of every listed client in the window manager's order, windows that have gone
+    // left out; what events say changed is read again first. Hold x_mutex().
+    std::vector<XWindowFacts> clients();
+
+    // Requests sent by the model so far.
+    unsigned long requests() const { return requests_; }
+
+private:
+    struct Entry {
+        std::optional<XWindowFacts> facts; // nothing when the window has gone
+        Window frame = 0;                  // its top-level ancestor, itself when unframed; 0: to find
+        bool stale = true;
+    };
+
+    void take_events();
+    void note(const XEvent& event);
+    void mark_stale(Window window, bool new_frame);
+    void forget(Window window);
+    void refresh();
+    void reread_list();
+    void find_frames(const std::vector<Window>& clients);
+    void select(Window window, unsigned long mask);
+    void reread_stale();
+    void check_selects();
+
+    Window root_;
+    std::vector<Window> order_;
+    std::unordered_map<Window, Entry> entries_;
+    std::unordered_map<Window, Window> owner_; // client or frame -> client
+    std::vector<xcb_void_cookie_t> selects_;   // event selections not yet checked
+    bool list_stale_ = true, any_stale_ = true;
+    unsigned long requests_ = 0;
+    Atom client_list_, net_wm_name_, wm_name_, frame_extents_;
+};
+
+// The model of the program's own connection, made on first use; nullptr when there is no
+// display, xcb is missing or the window manager does not list its clients in _NET_CLIENT_LIST
+// (the window list is then read afresh each time). Hold x_mutex().
+XWindowModel* x_window_model();

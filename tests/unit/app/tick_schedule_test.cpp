@@ -1,0 +1,54 @@
+// When the next tick comes: every period while anything needs it, else at the first tick the
+// earliest deadline would have had, and never longer than the longest wait.
+#include <gtest/gtest.h>
+
+#include "core/tick.h"
+#include "pet_fixture.h"
+#include "pinchlet/tick_schedule.h"
+
+TEST(TickScheduleTest, WaitsUntilTheTickAfterTheEarliestDeadline)
+{
+    struct Case {
+        const char* what;
+        bool every_tick;
+        std::vector<double> deadlines; // seconds after the tick at 100 s
+        double wait;
+    };
+    const Case cases[] = {
+        {"something moves", true, {5.0}, TICK_S},
+        {"nothing is due", false, {}, LONGEST_TICK_WAIT_S},
+        {"a deadline far off", false, {30.0}, LONGEST_TICK_WAIT_S},
+        {"the earliest of several", false, {0.7, 0.3, 0.9}, 8 * TICK_S},
+        {"a deadline on a tick is passed at the next", false, {0.2}, 6 * TICK_S},
+        {"a deadline already passed", false, {-3.0}, TICK_S},
+    };
+    for (const Case& c : cases) {
+        TickSchedule schedule;
+        schedule.begin(100.0);
+        if (c.every_tick)
+            schedule.every_tick();
+        for (double d : c.deadlines)
+            schedule.after(100.0 + d);
+        EXPECT_NEAR(schedule.wait(TICK_S, LONGEST_TICK_WAIT_S), c.wait, 1e-9) << c.what;
+    }
+}
+
+class TickPlanTest : public PetTest { };
+
+// A pet standing still sleeps until its next wander; anything that shows or moves brings back
+// every tick.
+TEST_F(TickPlanTest, AStillPetSleepsUntilItsNextWanderAndAnythingShownWakesIt)
+{
+    Pet& p = still_pet();
+    ticks(1);
+    p.next_wander = pet().now() + 0.5;
+    EXPECT_NEAR(root().next_tick_due() - pet().now(), 0.52, 1e-6) << "the tick after the wander is due";
+    p.say("hello");
+    EXPECT_NEAR(root().next_tick_due() - pet().now(), TICK_S, 1e-6) << "a bubble is watched every tick";
+    p.close_bubble();
+    p.state = PetState::walking;
+    EXPECT_NEAR(root().next_tick_due() - pet().now(), TICK_S, 1e-6) << "a walk moves every tick";
+    p.state = PetState::idle;
+    p.q->say("from a worker");
+    EXPECT_NEAR(root().next_tick_due() - pet().now(), TICK_S, 1e-6) << "a waiting message is taken at once";
+}
