@@ -13,6 +13,7 @@
 #include "core/local_time.h"
 #include "core/saved_state.h"
 #include "core/tick.h"
+#include "pinchlet/menu.h"
 #include "pinchlet/tick_timer.h"
 
 Pinchlet::Pinchlet(PetServices services)
@@ -90,7 +91,7 @@ void Pinchlet::start_timers()
             pet.root, [this] { wake(); }, Qt::QueuedConnection);
     });
     // The periodic jobs of the behaviours; what one of them sets going runs a tick at once.
-    const auto job = [this](std::string tag, int first_ms, int period_ms, std::function<void()> run) {
+    const auto add_job = [this](std::string tag, int first_ms, int period_ms, std::function<void()> run) {
         jobs_.push_back(std::make_unique<PeriodicJob>(std::move(tag), first_ms, period_ms, [this, run] {
             const PetState before = pet.state;
             const bool spoke = pet.bubble;
@@ -99,10 +100,10 @@ void Pinchlet::start_timers()
                 wake();
         }));
     };
-    job("watch", 8000, 15000, [this] { watcher._watch(); });
-    job("couple", 5000, 1500, [this] { companion._couple_poll(); });
-    job("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); });
-    job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
+    add_job("watch", 8000, 15000, [this] { watcher._watch(); });
+    add_job("couple", 5000, 1500, [this] { companion._couple_poll(); });
+    add_job("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); });
+    add_job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
     for (auto& job : jobs_)
         job->start();
 }
