@@ -14,6 +14,7 @@
 #include "core/error_log.h"
 #include "core/lines.h"
 #include "platform/key_lookup.h"
+#include "platform/process_integration.h"
 #include "platform/credential_store.h"
 #include "platform/http_client.h"
 #include "platform/screen_capture.h"
@@ -21,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/termination.h"
 #include "platform/window_look.h"
+#include "update/first_run.h"
 
 namespace {
 
@@ -47,6 +49,15 @@ AiSettings ai_settings(const Config& config)
             config.site_url};
 }
 
+// The keys found, with the one typed at the first run in its place: the store may not have it
+// yet when the keys are looked up.
+KeySet with_typed_key(KeySet keys, const FirstRun& first)
+{
+    if (std::string* held = keys.by_name(first.key_entry); held && !first.key.empty())
+        *held = first.key;
+    return keys;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,11 +73,14 @@ int main(int argc, char** argv)
     if (!create_config_dir(conf_dir))
         fail_to_start(QString("Cannot create the settings folder %1.").arg(QString::fromStdString(conf_dir.string())));
     set_log_file(conf_dir / "pinchlet.log");
-    const Config config = load_config(conf_dir / "config.json");
+    Config config = load_config(conf_dir / "config.json");
     auto keys = std::make_shared<ApiKeys>();
     init_window_shaping();
 
     // --- start sequence
+    // A development run started from a terminal goes on in a session of its own, its output in
+    // the log.
+    detach_from_terminal();
     ignore_hangup();
     // A stop asked for at any moment from here on is carried out once the event loop runs.
     on_termination_request(&app, [] {
@@ -75,12 +89,19 @@ int main(int argc, char** argv)
     });
     single_instance();
 
+    const auto store = make_credential_store();
+    FirstRun first;
+    if (config.user_name.empty()) {
+        first = first_run_setup(conf_dir / "config.json", store);
+        config.user_name = first.name;
+    }
+
     // The keys are looked up only once this is the one pet, so that a second one ends at once
     // whatever the credential store does. The store may hang: the pet starts after a short wait
     // all the same and takes keys that come later when they come.
     const KeyLookupResult found =
-        lookup_keys(make_credential_store(), config.file_keys, KEY_LOOKUP_DEADLINE_S, [keys](const KeySet& late) {
-            keys->set_all(late);
+        lookup_keys(store, config.file_keys, KEY_LOOKUP_DEADLINE_S, [keys, first](const KeySet& late) {
+            keys->set_all(with_typed_key(late, first));
             if (QCoreApplication* a = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
                     a,
@@ -90,14 +111,14 @@ int main(int argc, char** argv)
                     },
                     Qt::QueuedConnection);
         });
-    keys->set_all(found.keys);
+    keys->set_all(with_typed_key(found.keys, first));
 
     SystemClock clock;
     StdRng rng;
     const auto beeper = make_beeper();
     Pinchlet pinchlet(PetServices{clock, rng, make_desktop(), *beeper, keys, ai_settings(config),
                                   conf_dir / "state.json", make_http_client(),
-                                  [] { return capture_screen(shot_path()); }, start_detached});
+                                  [] { return capture_screen(shot_path()); }, start_detached, true, store});
     live_pet = &pinchlet;
     // When the session ends the X server goes, and the toolkit ends the process at once: the
     // state is saved on the way out.

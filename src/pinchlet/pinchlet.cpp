@@ -18,7 +18,8 @@ Pinchlet::Pinchlet(PetServices services)
       brain(
           svc.clock, svc.rng, svc.desktop, pet.q, svc.keys, svc.ai, svc.http, [this] { return pet.happiness; },
           svc.capture, [this](const std::string& text) { pet.say(text); }, svc.start_worker),
-      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name)
+      motion(pet), pointer(pet, svc.ai.user_name), mood(pet), nags(pet, brain, svc.ai.user_name),
+      updates(pet, svc.http, svc.ai.site_url, svc.start_worker)
 {
     keys_arrived();
     bind_pointer();
@@ -58,6 +59,7 @@ void Pinchlet::start_timers()
     const std::string bracket = hour_bracket(local_tm(static_cast<std::time_t>(pet.now())).tm_hour);
     guarded_once(pet.root, 900, "greeting",
                  [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)); });
+    guarded_once(pet.root, UPDATE_CHECK_DELAY_MS, "check_update", [this] { updates.check_update(false); });
     // The next tick is due 40 ms after this one ended, however long it took.
     jobs_.push_back(std::make_unique<PeriodicJob>("tick", TICK_MS, TICK_MS, [this] { _tick(); }));
     for (auto& job : jobs_)
@@ -79,9 +81,16 @@ void Pinchlet::handle_queue()
                 pet.wave(message->text);
             break;
         case MessageKind::update:
+            updates.prompt_update(message->doc);
+            break;
         case MessageKind::update_do:
+            // The old executable must be free for the script to replace it.
+            if (updates.launch_swapper(message->text))
+                quit();
+            break;
         case MessageKind::update_fail:
-            break; // nothing offers updates yet
+            updates.open_download_page(message->text);
+            break;
         }
     }
 }

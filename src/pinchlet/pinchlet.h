@@ -19,7 +19,9 @@
 #include "motion/motion.h"
 #include "motion/pointer.h"
 #include "platform/idle_cache.h"
+#include "update/updates.h"
 
+class CredentialStore;
 class HttpClient;
 class QScreen;
 
@@ -30,12 +32,13 @@ struct PetServices {
     std::shared_ptr<Desktop> desktop;
     Beeper& beeper;
     std::shared_ptr<ApiKeys> keys;
-    AiSettings ai;                    // the user's name, models and hosts
-    std::filesystem::path state_file; // state.json
-    std::shared_ptr<HttpClient> http; // the AI providers' transport
-    CaptureFn capture;                // a screenshot for work tips
-    WorkerFn start_worker;            // runs slow work off the GUI thread
-    bool start_timers = true;         // tests drive the jobs by hand
+    AiSettings ai;                          // the user's name, models and hosts
+    std::filesystem::path state_file;       // state.json
+    std::shared_ptr<HttpClient> http;       // the AI providers' transport
+    CaptureFn capture;                      // a screenshot for work tips
+    WorkerFn start_worker;                  // runs slow work off the GUI thread
+    bool start_timers = true;               // tests drive the jobs by hand
+    std::shared_ptr<CredentialStore> store; // where "Set API key…" keeps a key
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every
@@ -58,6 +61,9 @@ public:
     void quit();
     // Takes keys that arrived after start-up, and sets opt_brain by the start rule.
     void keys_arrived();
+    // The menu's "Set API key…" and "Check for updates".
+    void set_api_key();
+    void check_update(bool manual);
 
     PetServices svc;
     Pet pet;
@@ -67,6 +73,7 @@ public:
     Pointer pointer;
     Mood mood;
     Nags nags;
+    Updates updates;
 
 private:
     void start_timers();
