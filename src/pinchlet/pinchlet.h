@@ -32,13 +32,13 @@ struct PetServices {
     std::shared_ptr<Desktop> desktop;
     Beeper& beeper;
     std::shared_ptr<ApiKeys> keys;
-    AiSettings ai;                          // the user's name, models and hosts
-    std::filesystem::path state_file;       // state.json
-    std::shared_ptr<HttpClient> http;       // the AI providers' transport
-    CaptureFn capture;                      // a screenshot for work tips
-    WorkerFn start_worker;                  // runs slow work off the GUI thread
-    bool start_timers = true;               // tests drive the jobs by hand
-    std::shared_ptr<CredentialStore> store; // where "Set API key…" keeps a key
+    AiSettings ai;                                    // the user's name, models and hosts
+    std::filesystem::path state_file;                 // state.json
+    std::shared_ptr<HttpClient> http;                 // the AI providers' transport
+    CaptureFn capture;                                // a screenshot for work tips
+    WorkerFn start_worker;                            // runs slow work off the GUI thread
+    bool start_timers = true;                         // tests drive the jobs by hand
+    std::shared_ptr<CredentialStore> store = nullptr; // where "Set API key…" keeps a key
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every
