@@ -82,10 +82,13 @@ int main(int argc, char** argv)
     // the log.
     detach_from_terminal();
     ignore_hangup();
-    // A stop asked for at any moment from here on is carried out once the event loop runs.
+    // A stop asked for at any moment from here on is carried out once an event loop runs (the
+    // first-run dialogs run one before the pet exists: there is nothing to save yet).
     on_termination_request(&app, [] {
         if (Pinchlet* p = live_pet.load())
             p->quit();
+        else
+            std::_Exit(0);
     });
     single_instance();
 

@@ -58,3 +58,15 @@ TEST_F(FirstRunTest, TheNameTypedAtTheFirstStartIsKept)
     EXPECT_TRUE(e2e::wait_dialog("Pinchlet setup", 2s).empty()) << "and asks nothing";
     EXPECT_EQ(pet.dir().read("config.json"), config);
 }
+
+// A stop asked for while the setup waits for an answer ends the program at once; nothing is saved.
+TEST_F(FirstRunTest, StoppedDuringTheSetup)
+{
+    e2e::PetProcess pet("{}");
+    pet.start();
+    ASSERT_FALSE(e2e::wait_dialog("Pinchlet setup", 10s).empty());
+    kill(pet.pid(), SIGTERM);
+    EXPECT_EQ(pet.wait_exit(5s), 0);
+    EXPECT_EQ(pet.dir().read("config.json"), "{}");
+    EXPECT_FALSE(e2e::main_window());
+}
