@@ -8,10 +8,38 @@
 
 #include "dialogs.h"
 #include "pet_process.h"
+#include "secret_service.h"
 
 using namespace std::chrono_literals;
 
 class FirstRunTest : public xdesk::XDesktopTest { };
+
+namespace {
+
+// Answers the three setup dialogs: the name, the key, and "No" to starting at login.
+void answer_setup(const std::string& name, const std::string& key)
+{
+    std::string dialog;
+    for (const std::string& answer : {name, key}) {
+        dialog = e2e::wait_dialog("Pinchlet setup", 10s, dialog);
+        ASSERT_FALSE(dialog.empty());
+        ASSERT_TRUE(e2e::eventually(3s, [&] { return e2e::focused_window() == dialog; }));
+        e2e::type(answer);
+        e2e::keys({"Return"});
+    }
+    ASSERT_FALSE(e2e::wait_dialog("Pinchlet setup", 5s, dialog).empty());
+    e2e::keys({"Escape"});
+}
+
+// The "brain" option the pet saved when it was stopped: on when it held a key.
+std::string stop_and_read_state(e2e::PetProcess& pet)
+{
+    kill(pet.pid(), SIGTERM);
+    EXPECT_EQ(pet.wait_exit(5s), 0);
+    return pet.dir().read("state.json");
+}
+
+} // namespace
 
 TEST_F(FirstRunTest, TheNameTypedAtTheFirstStartIsKept)
 {
@@ -69,4 +97,30 @@ TEST_F(FirstRunTest, StoppedDuringTheSetup)
     EXPECT_EQ(pet.wait_exit(5s), 0);
     EXPECT_EQ(pet.dir().read("config.json"), "{}");
     EXPECT_FALSE(e2e::main_window());
+}
+
+// The key typed at the first run goes to the Secret Service and is there at the next start; a
+// frozen keyring holds up neither the setup nor the pet.
+TEST_F(FirstRunTest, TheKeyGoesToTheSecretService)
+{
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen keyring" : "keyring");
+        PrivateSecretService service;
+        ASSERT_TRUE(service.ready()) << service.error();
+        e2e::PetProcess pet("{}");
+        pet.start(service.bus_address());
+        if (frozen)
+            service.freeze();
+        answer_setup("Ada", "AIzaSecretServiceTestKey0123456");
+        const auto answered = std::chrono::steady_clock::now();
+        ASSERT_TRUE(e2e::wait_main_window(5s));
+        EXPECT_LT(std::chrono::steady_clock::now() - answered, 3s);
+        EXPECT_NE(stop_and_read_state(pet).find("\"brain\": true"), std::string::npos) << "the key is held";
+        if (frozen)
+            continue;
+        pet.start(service.bus_address());
+        ASSERT_TRUE(e2e::wait_main_window(5s));
+        EXPECT_NE(stop_and_read_state(pet).find("\"brain\": true"), std::string::npos) << "and read back";
+        EXPECT_EQ(pet.dir().read("config.json").find("AIza"), std::string::npos);
+    }
 }
