@@ -39,8 +39,8 @@ TEST_F(PetTest, SetApiKey)
     root().set_api_key();
     EXPECT_TRUE(label.endsWith("Currently using: OpenRouter")) << label.toStdString();
     EXPECT_TRUE(masked);
-    EXPECT_FALSE(pet().opt_brain) << "a cancelled dialog changes nothing";
-    EXPECT_FALSE(std::filesystem::exists(dir / "state.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "state.json")) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(keys->copy().gemini, "");
 
     const std::string gemini(39, 'g');
     answer_dialog(QString::fromStdString("  " + gemini + "\n"), &label, &masked);
