@@ -14,6 +14,7 @@
 #include "core/error_log.h"
 #include "core/lines.h"
 #include "platform/key_lookup.h"
+#include "platform/process_integration.h"
 #include "platform/credential_store.h"
 #include "platform/http_client.h"
 #include "platform/screen_capture.h"
@@ -21,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/termination.h"
 #include "platform/window_look.h"
+#include "update/first_run.h"
 
 namespace {
 
@@ -45,6 +47,15 @@ AiSettings ai_settings(const Config& config)
             config.site_url};
 }
 
+// The keys found, with the one typed at the first run in its place: the store may not have it
+// yet when the keys are looked up.
+KeySet with_typed_key(KeySet keys, const FirstRun& first)
+{
+    if (std::string* held = keys.by_name(first.key_entry); held && !first.key.empty())
+        *held = first.key;
+    return keys;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,43 +71,55 @@ int main(int argc, char** argv)
     if (!create_config_dir(conf_dir))
         fail_to_start(QString("Cannot create the settings folder %1.").arg(QString::fromStdString(conf_dir.string())));
     set_log_file(conf_dir / "pinchlet.log");
-    const Config config = load_config(conf_dir / "config.json");
+    Config config = load_config(conf_dir / "config.json");
     auto keys = std::make_shared<ApiKeys>();
     init_window_shaping();
 
     // --- start sequence
+    // A development run started from a terminal goes on in a session of its own, its output in
+    // the log.
+    detach_from_terminal();
     ignore_hangup();
-    // A stop asked for at any moment from here on is carried out once the event loop runs.
+    // A stop asked for at any moment from here on is carried out once an event loop runs (the
+    // first-run dialogs run one before the pet exists: there is nothing to save yet).
     on_termination_request(&app, [] {
         if (Pinchlet* p = live_pet.load())
             p->quit();
+        else
+            std::_Exit(0);
     });
     single_instance();
+
+    const auto store = make_credential_store();
+    FirstRun first;
+    if (config.user_name.empty()) {
+        first = first_run_setup(conf_dir / "config.json", store);
+        config.user_name = first.name;
+    }
 
     // The keys are looked up only once this is the one pet, so that a second one ends at once
     // whatever the credential store does. The pet does not wait for the store: its first frame
     // needs no key, and the store's keys join through the event loop when it answers, however
     // long that takes (config.json's keys are there from the start).
-    const KeyLookupResult found =
-        lookup_keys(make_credential_store(), config.file_keys, 0.0, [keys](const KeySet& late) {
-            keys->set_all(late);
-            if (QCoreApplication* a = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    a,
-                    [] {
-                        if (Pinchlet* p = live_pet.load())
-                            p->keys_arrived();
-                    },
-                    Qt::QueuedConnection);
-        });
-    keys->set_all(found.keys);
+    const KeyLookupResult found = lookup_keys(store, config.file_keys, 0.0, [keys, first](const KeySet& late) {
+        keys->set_all(with_typed_key(late, first));
+        if (QCoreApplication* a = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                a,
+                [] {
+                    if (Pinchlet* p = live_pet.load())
+                        p->keys_arrived();
+                },
+                Qt::QueuedConnection);
+    });
+    keys->set_all(with_typed_key(found.keys, first));
 
     SystemClock clock;
     StdRng rng;
     const auto beeper = make_beeper();
-    Pinchlet pinchlet(PetServices{clock, rng, make_desktop(), *beeper, keys, ai_settings(config),
-                                  conf_dir / "state.json", make_http_client(),
-                                  [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs});
+    Pinchlet pinchlet(PetServices{
+        clock, rng, make_desktop(), *beeper, keys, ai_settings(config), conf_dir / "state.json", make_http_client(),
+        [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs, store});
     live_pet = &pinchlet;
     // When the session ends the X server goes, and the toolkit ends the process at once: the
     // state is saved on the way out.

@@ -63,6 +63,8 @@ QMenu* build_menu(Pinchlet& root)
     check(menu, "Gravity & window surfing", pet.opt_gravity, save);
     check(menu, "Pomodoro enforcer", pet.opt_pomo, [&root] { root.pomodoro.toggle_pomo(); });
     menu->addSeparator();
+    command(menu, "Set API key…", [&root] { root.set_api_key(); });
+    command(menu, "Check for updates", [&root] { root.check_update(true); });
     menu->addAction(QString::fromStdString(commits_label(pet.commits())))->setEnabled(false);
     if (pet.state == PetState::napping)
         command(menu, "Wake up ☀️", [&root] { root.nap.wake_up(); });

@@ -31,7 +31,7 @@ Pinchlet::Pinchlet(PetServices services)
                                                                        },
                                                                        svc.ai.user_name),
       clipboard(pet, brain), commit_tracker(pet, svc.git_logs), nap(pet, svc.ai.user_name), pomodoro(pet),
-      football(pet, svc.ai.user_name)
+      football(pet, svc.ai.user_name), updates(pet, svc.http, svc.ai.site_url, svc.start_worker)
 {
     pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
     keys_arrived();
@@ -104,6 +104,7 @@ void Pinchlet::start_timers()
     add_job("couple", 5000, 1500, [this] { companion._couple_poll(); });
     add_job("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); });
     add_job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
+    guarded_once(pet.root, UPDATE_CHECK_DELAY_MS, "check_update", [this] { updates.check_update(false); });
     for (auto& job : jobs_)
         job->start();
 }
@@ -137,9 +138,16 @@ void Pinchlet::handle_queue()
                 pet.wave(message->text);
             break;
         case MessageKind::update:
+            updates.prompt_update(message->doc);
+            break;
         case MessageKind::update_do:
+            // The old executable must be free for the script to replace it.
+            if (updates.launch_swapper(message->text))
+                quit();
+            break;
         case MessageKind::update_fail:
-            break; // nothing offers updates yet
+            updates.open_download_page(message->text);
+            break;
         }
     }
 }

@@ -28,7 +28,9 @@
 #include "motion/pointer.h"
 #include "platform/idle_cache.h"
 #include "pinchlet/tick_schedule.h"
+#include "update/updates.h"
 
+class CredentialStore;
 class HttpClient;
 class TickTimer;
 class QScreen;
@@ -47,6 +49,7 @@ struct PetServices {
     WorkerFn start_worker;                            // runs slow work off the GUI thread
     bool start_timers = true;                         // tests drive the jobs by hand
     std::vector<std::filesystem::path> git_logs = {}; // the watched HEAD reflogs
+    std::shared_ptr<CredentialStore> store = nullptr; // where "Set API key…" keeps a key
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every
@@ -73,6 +76,9 @@ public:
     void quit();
     // Takes keys that arrived after start-up, and sets opt_brain by the start rule.
     void keys_arrived();
+    // The menu's "Set API key…" and "Check for updates".
+    void set_api_key();
+    void check_update(bool manual);
 
     PetServices svc;
     Pet pet;
@@ -91,6 +97,7 @@ public:
     Pomodoro pomodoro;
     Football football;
     TickSchedule schedule;
+    Updates updates;
 
 private:
     void start_timers();

@@ -38,8 +38,8 @@ protected:
     {
         if (!root_)
             root_ = std::make_unique<Pinchlet>(
-                PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
-                            std::make_shared<NoNetwork>(), [] { return std::optional<std::filesystem::path>(); },
+                PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json", http,
+                            [] { return std::optional<std::filesystem::path>(); },
                             [this](std::function<void()> work) { workers.push_back(std::move(work)); }, false});
         return *root_;
     }
@@ -91,6 +91,7 @@ protected:
     FakeDesktop desktop;
     RecordingBeeper beeper;
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
+    std::shared_ptr<HttpClient> http = std::make_shared<NoNetwork>(); // set before root() to use another
     AiSettings settings{
         "Sam", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"};
     TempDir dir;

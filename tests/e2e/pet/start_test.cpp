@@ -4,6 +4,7 @@
 #include <bitset>
 
 #include "core/sprites.h"
+#include "dialogs.h"
 #include "pet_process.h"
 
 using namespace std::chrono_literals;
@@ -87,8 +88,19 @@ TEST_F(StartTest, BrokenFilesStartWithDefaults)
         e2e::PetProcess pet(config);
         pet.dir().write("state.json", state);
         pet.start();
-        EXPECT_TRUE(e2e::wait_main_window(3s)) << "the pet starts with defaults";
+        // No usable name: the setup asks for one. Each of its three dialogs is dismissed.
+        std::string dialog;
+        for (int i = 0; i < 3; ++i) {
+            dialog = e2e::wait_dialog("Pinchlet setup", 5s, dialog);
+            ASSERT_FALSE(dialog.empty()) << "setup dialog " << i;
+            e2e::keys({"Escape"});
+        }
+        EXPECT_TRUE(e2e::wait_main_window(5s)) << "the pet starts with defaults";
         EXPECT_TRUE(pet.running());
         EXPECT_EQ(pet.dir().read("state.json"), state) << "nothing is rewritten at start";
+        // The name is saved; a config.json that could not be read is kept aside, not overwritten.
+        EXPECT_NE(pet.dir().read("config.json").find("\"name\": \"friend\""), std::string::npos);
+        const bool readable = config.rfind("{\"name\": 42", 0) == 0; // an object, wrong types only
+        EXPECT_EQ(pet.dir().read("config.json.bad"), readable ? "" : config);
     }
 }

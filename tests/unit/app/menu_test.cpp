@@ -58,6 +58,8 @@ TEST_F(MenuTest, EntriesFollowTheSituation)
                                                "Gravity & window surfing",
                                                "Pomodoro enforcer",
                                                "--",
+                                               "Set API key…",
+                                               "Check for updates",
                                                c.commit_line,
                                                c.sleep_line,
                                                "Quit (close completely)"};

@@ -1,0 +1,126 @@
+// The update check and dialog inside the whole program, against a local server standing in for
+// the product site: what the check's worker posts, what the root does with it, and the dialog's
+// two answers.
+#include "core/saved_state.h"
+#include "fake_site.h"
+#include "pet_fixture.h"
+#include "platform/http_client.h"
+#include "update/update_dialog.h"
+
+namespace {
+
+const std::string NEWER = R"({"version": "1.7", "notes": "Sharper claws", "url": "https://example.org/get"})";
+const std::string SAME = R"({"version": "1.6"})";
+
+class UpdatesTest : public PetTest {
+protected:
+    UpdatesTest()
+    {
+        http = make_http_client();
+        settings.site_url = site.url();
+    }
+
+    // Runs the workers started so far.
+    void run_workers()
+    {
+        auto started = std::move(workers);
+        workers.clear();
+        for (auto& work : started)
+            work();
+    }
+
+    // What the workers posted, in order.
+    std::vector<Message> posted()
+    {
+        std::vector<Message> all;
+        while (auto m = pet().q->take())
+            all.push_back(std::move(*m));
+        return all;
+    }
+
+    FakeSite site;
+};
+
+} // namespace
+
+TEST_F(UpdatesTest, TheCheckPostsWhatItFound)
+{
+    const double snoozed = 1e12;
+    struct Case {
+        const char* what;
+        bool manual;
+        double snooze;
+        int status;
+        std::string body;
+        std::size_t requests;
+        std::optional<MessageKind> kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"automatic, newer", false, 0, 200, NEWER, 1, MessageKind::update, ""},
+        {"automatic, latest", false, 0, 200, SAME, 1, std::nullopt, ""},
+        {"automatic, failed", false, 0, 500, NEWER, 1, std::nullopt, ""},
+        {"automatic, postponed", false, snoozed, 200, NEWER, 0, std::nullopt, ""},
+        {"manual, postponed, newer", true, snoozed, 200, NEWER, 1, MessageKind::update, ""},
+        {"manual, latest", true, 0, 200, SAME, 1, MessageKind::say,
+         "We're on the latest — v1.6. Fresh as a crab. 🦀"},
+        {"manual, failed", true, 0, 200, "[1.7]", 1, MessageKind::say,
+         "Couldn't reach the update server — check your internet?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        site.answer("/version.json", {c.status, c.body});
+        const std::size_t before = site.requests().size();
+        pet().st["update_snooze"] = c.snooze;
+        root().check_update(c.manual);
+        run_workers();
+        EXPECT_EQ(site.requests().size() - before, c.requests);
+        const auto messages = posted();
+        ASSERT_EQ(messages.size(), c.kind ? 1u : 0u);
+        if (!c.kind)
+            continue;
+        EXPECT_EQ(messages[0].kind, *c.kind);
+        if (*c.kind == MessageKind::update)
+            EXPECT_EQ(messages[0].doc, nlohmann::ordered_json::parse(c.body));
+        else
+            EXPECT_EQ(messages[0].text, c.text);
+    }
+}
+
+TEST_F(UpdatesTest, OneDialogAtATimeAndItsAnswers)
+{
+    Updates& updates = root().updates;
+    const auto doc = nlohmann::ordered_json::parse(NEWER);
+    for (int i = 0; i < 2; ++i)
+        pet().q->put({MessageKind::update, {}, doc});
+    root().handle_queue();
+    ASSERT_TRUE(updates._update_open);
+    ASSERT_TRUE(updates._update_win);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(updates._update_win.data()), 1);
+    int dialogs = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        dialogs += dynamic_cast<UpdateDialog*>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(dialogs, 1) << "a second message while it is open does nothing";
+
+    // The close box postpones for a day, and the state on disk says so.
+    updates._update_win->close();
+    EXPECT_FALSE(updates._update_open);
+    EXPECT_DOUBLE_EQ(state_real(pet().st, "update_snooze", 0), clock.now() + UPDATE_SNOOZE);
+    EXPECT_NE(dir.read("state.json").find("\"update_snooze\""), std::string::npos);
+
+    // "Update now": the download page here, from the worker; a second one meanwhile does nothing.
+    pet().q->put({MessageKind::update, {}, doc});
+    root().handle_queue();
+    ASSERT_TRUE(updates._update_open);
+    updates.do_update();
+    EXPECT_FALSE(updates._update_open);
+    pet().q->put({MessageKind::update, {}, doc});
+    root().handle_queue();
+    updates.do_update();
+    ASSERT_EQ(workers.size(), 1u);
+    run_workers();
+    const auto messages = posted();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::update_fail);
+    EXPECT_EQ(messages[0].text, "https://example.org/get");
+}
