@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr double KEY_LOOKUP_DEADLINE_S = 2.0;
+
 // The running pet, for keys that arrive from the credential store after start-up.
 std::atomic<Pinchlet*> live_pet{nullptr};
 
@@ -98,20 +100,21 @@ int main(int argc, char** argv)
     }
 
     // The keys are looked up only once this is the one pet, so that a second one ends at once
-    // whatever the credential store does. The pet does not wait for the store: its first frame
-    // needs no key, and the store's keys join through the event loop when it answers, however
-    // long that takes (config.json's keys are there from the start).
-    const KeyLookupResult found = lookup_keys(store, config.file_keys, 0.0, [keys, first](const KeySet& late) {
-        keys->set_all(with_typed_key(late, first));
-        if (QCoreApplication* a = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                a,
-                [] {
-                    if (Pinchlet* p = live_pet.load())
-                        p->keys_arrived();
-                },
-                Qt::QueuedConnection);
-    });
+    // whatever the credential store does. The store may hang: the pet starts after a short wait
+    // all the same and takes keys that come later when they come. (Not waiting at all would
+    // save the "brain" option as off whenever the pet is stopped before the store answered.)
+    const KeyLookupResult found =
+        lookup_keys(store, config.file_keys, KEY_LOOKUP_DEADLINE_S, [keys, first](const KeySet& late) {
+            keys->set_all(with_typed_key(late, first));
+            if (QCoreApplication* a = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    a,
+                    [] {
+                        if (Pinchlet* p = live_pet.load())
+                            p->keys_arrived();
+                    },
+                    Qt::QueuedConnection);
+        });
     keys->set_all(with_typed_key(found.keys, first));
 
     SystemClock clock;

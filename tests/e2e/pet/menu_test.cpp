@@ -36,7 +36,9 @@ TEST_F(MenuTest, SleepInTheCornerThenQuit)
     ASSERT_TRUE(main);
     const int ground_top = main->rect.y;
 
-    choose(*main, 10); // five commands, four check items, then "Sleep 💤"
+    // six commands, four check items, "Set API key…", "Check for updates", then "Sleep 💤"
+    // (the commit count between them cannot be chosen)
+    choose(*main, 13);
     const auto z_window = [] {
         for (const auto& w : e2e::pet_windows())
             if (w.rect.width == 56 && w.rect.height == 48)
@@ -48,7 +50,7 @@ TEST_F(MenuTest, SleepInTheCornerThenQuit)
         return main && main->rect.x == 6 && main->rect.y == ground_top && z_window();
     })) << "asleep in the bottom-left corner under its Z's";
 
-    choose(*main, 11); // "Quit (close completely)"
+    choose(*main, 14); // "Quit (close completely)"
     EXPECT_EQ(pet.wait_exit(5s), 0);
     EXPECT_TRUE(std::filesystem::exists(pet.dir() / "state.json"));
 }

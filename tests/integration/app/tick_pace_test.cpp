@@ -38,7 +38,12 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     Pinchlet pet(PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
                              make_http_client(), [] { return std::optional<std::filesystem::path>(); },
                              start_detached});
-    // Watch the tick counter from the same thread: any wait on the GUI thread shows as a gap.
+    // A walking pet ticks every 40 ms. Watch the tick counter from the same thread: any wait on
+    // the GUI thread shows as a gap.
+    pet.pet.support = Support::ground();
+    pet.pet.x = 0;
+    pet.pet.target_x = pet.pet.sw - SPRITE_W;
+    pet.pet.state = PetState::walking;
     QElapsedTimer watch;
     watch.start();
     long long last_count = pet.pet.anim_count;

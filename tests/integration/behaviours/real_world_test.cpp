@@ -41,11 +41,12 @@ protected:
 TEST_F(RealWorldTest, TextCopiedByAnotherProgramIsJudged)
 {
     still_pet();
-    ASSERT_EQ(sh("printf 'already on the clipboard' | xclip -selection clipboard"), 0);
+    // xclip stays behind to serve the selection: its output must not hold the test runner's pipe.
+    ASSERT_EQ(sh("printf 'already on the clipboard' | xclip -selection clipboard >/dev/null 2>&1"), 0);
     poll_until_seen("already on the clipboard");
     EXPECT_TRUE(said().empty()); // only remembered
     clock.advance(61);
-    ASSERT_EQ(sh("printf 'https://example.org/a' | xclip -selection clipboard"), 0);
+    ASSERT_EQ(sh("printf 'https://example.org/a' | xclip -selection clipboard >/dev/null 2>&1"), 0);
     poll_until_seen("https://example.org/a");
     EXPECT_EQ(said(), "A link! Hoarding tabs again, are we?");
 }
