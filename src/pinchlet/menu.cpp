@@ -10,16 +10,22 @@
 
 namespace {
 
+// A label as the user reads it: a menu takes '&' for the mark of a keyboard shortcut.
+QString menu_text(const std::string& label)
+{
+    return QString::fromStdString(label).replace('&', "&&");
+}
+
 void command(QMenu* menu, const char* label, std::function<void()> action)
 {
-    QObject::connect(menu->addAction(QString::fromUtf8(label)), &QAction::triggered, menu,
+    QObject::connect(menu->addAction(menu_text(label)), &QAction::triggered, menu,
                      [action = std::move(action)] { guarded("menu", action); });
 }
 
 // A check item on a flag: choosing it flips the flag, then runs the action.
 void check(QMenu* menu, const char* label, bool& flag, std::function<void()> action)
 {
-    QAction* item = menu->addAction(QString::fromUtf8(label));
+    QAction* item = menu->addAction(menu_text(label));
     item->setCheckable(true);
     item->setChecked(flag);
     QObject::connect(item, &QAction::toggled, menu, [&flag, action = std::move(action)](bool on) {
@@ -65,7 +71,7 @@ QMenu* build_menu(Pinchlet& root)
     menu->addSeparator();
     command(menu, "Set API key…", [&root] { root.set_api_key(); });
     command(menu, "Check for updates", [&root] { root.check_update(true); });
-    menu->addAction(QString::fromStdString(commits_label(pet.commits())))->setEnabled(false);
+    menu->addAction(menu_text(commits_label(pet.commits())))->setEnabled(false);
     if (pet.state == PetState::napping)
         command(menu, "Wake up ☀️", [&root] { root.nap.wake_up(); });
     else

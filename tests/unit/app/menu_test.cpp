@@ -8,17 +8,22 @@ namespace {
 
 class MenuTest : public PetTest {
 protected:
+    // What the user reads: a single '&' marks a keyboard shortcut and is not shown.
+    static std::string shown(const QAction* a)
+    {
+        return a->text().replace("&&", "\x01").remove('&').replace('\x01', '&').toStdString();
+    }
     std::vector<std::string> labels(QMenu* menu)
     {
         std::vector<std::string> out;
         for (QAction* a : menu->actions())
-            out.push_back(a->isSeparator() ? "--" : a->text().toStdString());
+            out.push_back(a->isSeparator() ? "--" : shown(a));
         return out;
     }
     QAction* entry(QMenu* menu, const std::string& label)
     {
         for (QAction* a : menu->actions())
-            if (a->text().toStdString() == label)
+            if (shown(a) == label)
                 return a;
         return nullptr;
     }
