@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sanitizer builds of CI: every unit and integration test under AddressSanitizer with
-# UndefinedBehaviorSanitizer, and the tests of the threaded parts (AI workers, key lookup, sound
-# queue, log, update check) under ThreadSanitizer. Runs on the private headless desktop.
+# UndefinedBehaviorSanitizer, and the tests of the threaded parts (AI workers, sound queue, log)
+# under ThreadSanitizer. Runs on the private headless desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -14,7 +14,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   bash scripts/with-desktop.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 300 -LE e2e \
   -E '^TickPace\.'
 
-threaded=(unit_core unit_platform unit_ai integration_ai integration_store)
+# The key lookup's tests (integration_store) go through libsecret into GLib, which is not built
+# with ThreadSanitizer and whose own thread pool it reports as racing with itself: they run under
+# AddressSanitizer only.
+threaded=(unit_core unit_platform unit_ai integration_ai)
 cmake --preset tsan >/dev/null
 cmake --build build-tsan -j "$jobs" --target "${threaded[@]}"
 for test in "${threaded[@]}"; do
