@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 TEST(KeyMerge, StoreOverConfig)
 {
     struct Case {
@@ -27,4 +31,47 @@ TEST(KeyMerge, StoreOverConfig)
             EXPECT_EQ(others_set, 0) << c.what;
         }
     }
+}
+
+namespace {
+
+// A store that answers only after a while, from the lookup's worker thread.
+class SlowStore : public CredentialStore {
+public:
+    explicit SlowStore(std::chrono::milliseconds delay) : delay_(delay) { }
+    std::string load_api_key(const std::string& entry) override
+    {
+        std::this_thread::sleep_for(delay_);
+        return entry == "gemini_key" ? "late-gemini" : "";
+    }
+    bool store_api_key(const std::string&, const std::string&) override { return false; }
+
+private:
+    std::chrono::milliseconds delay_;
+};
+
+} // namespace
+
+// The lookup's worker hands keys over across threads: in time they are in the result; late, the
+// result holds config.json's keys and the store's arrive through the callback, whole.
+TEST(KeyLookup, InTimeOrLateTheKeysArriveWhole)
+{
+    KeySet file;
+    file.openrouter = "file-or";
+    const KeyLookupResult quick = lookup_keys(std::make_shared<SlowStore>(std::chrono::milliseconds(0)), file, 5.0);
+    EXPECT_TRUE(quick.complete);
+    EXPECT_EQ(quick.keys.gemini, "late-gemini");
+    EXPECT_EQ(quick.keys.openrouter, "file-or");
+
+    std::promise<KeySet> arrived;
+    const KeyLookupResult slow = lookup_keys(std::make_shared<SlowStore>(std::chrono::milliseconds(100)), file, 0.01,
+                                             [&arrived](const KeySet& late) { arrived.set_value(late); });
+    EXPECT_FALSE(slow.complete);
+    EXPECT_EQ(slow.keys.gemini, "");
+    EXPECT_EQ(slow.keys.openrouter, "file-or");
+    auto late = arrived.get_future();
+    ASSERT_EQ(late.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const KeySet keys = late.get();
+    EXPECT_EQ(keys.gemini, "late-gemini");
+    EXPECT_EQ(keys.openrouter, "file-or");
 }
