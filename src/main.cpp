@@ -26,9 +26,7 @@
 
 namespace {
 
-constexpr double KEY_LOOKUP_DEADLINE_S = 2.0;
-
-// The running pet, for keys that arrive from the credential store after start-up.
+// The running pet, for a stop asked for by the system and for the last save at exit.
 std::atomic<Pinchlet*> live_pet{nullptr};
 
 [[noreturn]] void fail_to_start(const QString& message)
@@ -47,15 +45,6 @@ AiSettings ai_settings(const Config& config)
             config.gemini_url,
             config.mistral_url,
             config.site_url};
-}
-
-// The keys found, with the one typed at the first run in its place: the store may not have it
-// yet when the keys are looked up.
-KeySet with_typed_key(KeySet keys, const FirstRun& first)
-{
-    if (std::string* held = keys.by_name(first.key_entry); held && !first.key.empty())
-        *held = first.key;
-    return keys;
 }
 
 } // namespace
@@ -99,31 +88,32 @@ int main(int argc, char** argv)
         config.user_name = first.name;
     }
 
-    // The keys are looked up only once this is the one pet, so that a second one ends at once
-    // whatever the credential store does. The store may hang: the pet starts after a short wait
-    // all the same and takes keys that come later when they come. (Not waiting at all would
-    // save the "brain" option as off whenever the pet is stopped before the store answered.)
-    const KeyLookupResult found =
-        lookup_keys(store, config.file_keys, KEY_LOOKUP_DEADLINE_S, [keys, first](const KeySet& late) {
-            keys->set_all(with_typed_key(late, first));
-            if (QCoreApplication* a = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    a,
-                    [] {
-                        if (Pinchlet* p = live_pet.load())
-                            p->keys_arrived();
-                    },
-                    Qt::QueuedConnection);
-        });
-    keys->set_all(with_typed_key(found.keys, first));
+    // The pet shows at once with config.json's keys; the credential store's come through the
+    // queue when it answers, which may take long (a frozen or locked store). Until then the
+    // saved "brain" option is kept as the user left it. The key typed at the first run is the
+    // user's own: a lookup that answers later does not replace it.
+    keys->take_found(config.file_keys);
+    if (!first.key.empty())
+        keys->set(first.key_entry, first.key);
 
     SystemClock clock;
     StdRng rng;
     const auto beeper = make_beeper();
     Pinchlet pinchlet(PetServices{
         clock, rng, make_desktop(), *beeper, keys, ai_settings(config), conf_dir / "state.json", make_http_client(),
-        [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs, store});
+        [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs, store, store != nullptr});
     live_pet = &pinchlet;
+    // Looked up only once this is the one pet, so that a second one ends at once whatever the
+    // credential store does.
+    const KeyLookupResult found =
+        lookup_keys(store, config.file_keys, 0.0, [keys, q = pinchlet.pet.q](const KeySet& late) {
+            keys->take_found(late);
+            q->put({MessageKind::keys, {}, {}});
+        });
+    if (found.complete) {
+        keys->take_found(found.keys);
+        pinchlet.keys_arrived();
+    }
     // When the session ends the X server goes, and the toolkit ends the process at once: the
     // state is saved on the way out.
     std::atexit([] {

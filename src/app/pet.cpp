@@ -52,7 +52,8 @@ void Pet::fit_screen(int width, int height)
 
 void Pet::save_state()
 {
-    ::save_state(st, opt_sounds, opt_brain, opt_gravity, world.state_file);
+    ::save_state(st, opt_sounds, brain_settled ? std::optional(opt_brain) : std::nullopt, opt_gravity,
+                 world.state_file);
 }
 
 void Pet::beep(int freq, int dur)

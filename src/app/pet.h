@@ -91,6 +91,9 @@ public:
     std::shared_ptr<EventQueue> q = std::make_shared<EventQueue>();
     bool opt_sounds = true;
     bool opt_brain = false;
+    // False while the start-up lookup of the keys has not answered: opt_brain is then off for
+    // want of keys, not by the user's choice, and a save keeps the saved "brain" option as it is.
+    bool brain_settled = true;
     bool opt_gravity = true;
     bool opt_pomo = false;
     nlohmann::ordered_json st;

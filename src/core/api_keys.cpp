@@ -31,7 +31,15 @@ void ApiKeys::set(const std::string& entry, const std::string& key)
 {
     std::lock_guard lock(mutex_);
     if (std::string* slot = keys_.by_name(entry))
-        *slot = key;
+        *slot = *typed_.by_name(entry) = key;
+}
+
+void ApiKeys::take_found(const KeySet& found)
+{
+    std::lock_guard lock(mutex_);
+    for (std::string KeySet::*key : {&KeySet::openrouter, &KeySet::gemini, &KeySet::mistral})
+        if ((typed_.*key).empty())
+            keys_.*key = found.*key;
 }
 
 std::string clean_key(std::string_view pasted)

@@ -21,11 +21,16 @@ class ApiKeys {
 public:
     KeySet copy() const;
     void set_all(const KeySet& keys);
+    // A key the user gave in this run: it stays, whatever a lookup answers afterwards.
     void set(const std::string& entry, const std::string& key);
+    // The keys a lookup found, each in its place unless the user gave that one in this run (the
+    // lookup may have started before, and answer long after).
+    void take_found(const KeySet& found);
 
 private:
     mutable std::mutex mutex_;
     KeySet keys_;
+    KeySet typed_; // the user's keys of this run; empty: none given
 };
 
 // The credential-store entry names, in the order the providers are tried.

@@ -41,6 +41,8 @@ std::string_view message_kind_name(MessageKind kind)
         return "update_do";
     case MessageKind::update_fail:
         return "update_fail";
+    case MessageKind::keys:
+        return "keys";
     }
     return "say";
 }

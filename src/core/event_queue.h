@@ -15,6 +15,7 @@ enum class MessageKind {
     update,      // a newer version exists: the version document
     update_do,   // the swap script is ready: its path
     update_fail, // the self-update gave up: the download page's address
+    keys,        // the start-up lookup of the keys has answered (the keys are in ApiKeys)
 };
 
 std::string_view message_kind_name(MessageKind kind);

@@ -11,13 +11,15 @@ Json load_state(const std::filesystem::path& file)
     return read_json_file(file).doc;
 }
 
-void save_state(Json& st, bool sounds, bool brain, bool gravity, const std::filesystem::path& file) noexcept
+void save_state(Json& st, bool sounds, std::optional<bool> brain, bool gravity,
+                const std::filesystem::path& file) noexcept
 {
     try {
         if (!st.is_object())
             st = Json::object();
         st["sounds"] = sounds;
-        st["brain"] = brain;
+        if (brain)
+            st["brain"] = *brain;
         st["gravity"] = gravity;
         save_json_file(file, st, JsonForm::line, "state");
     } catch (...) {

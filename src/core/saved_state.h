@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 
 // state.json: the option flags and counters that change while the program runs. Members the
 // program does not know, and members of unexpected types, are kept and written back unchanged.
@@ -11,10 +12,10 @@
 // than JSON_FILE_MAX_BYTES.
 nlohmann::ordered_json load_state(const std::filesystem::path& file);
 
-// Sets "sounds", "brain" and "gravity" in st, then writes st to state.json in its one-line form.
-// A state.json that could not be read is moved aside first (save_json_file). A failed write is
-// ignored: st keeps its values for the next save. Never throws.
-void save_state(nlohmann::ordered_json& st, bool sounds, bool brain, bool gravity,
+// Sets "sounds", "brain" and "gravity" in st, then writes st to state.json in its one-line form;
+// no brain leaves "brain" as it is. A state.json that could not be read is moved aside first
+// (save_json_file). A failed write is ignored: st keeps its values for the next save. Never throws.
+void save_state(nlohmann::ordered_json& st, bool sounds, std::optional<bool> brain, bool gravity,
                 const std::filesystem::path& file) noexcept;
 
 // Typed readers: a missing member, or one of another type, gives the fallback.

@@ -64,7 +64,10 @@ QMenu* build_menu(Pinchlet& root)
         command(menu, "Summon friend (Shelly)", [&root] { root.critters.summon_friend(); });
     menu->addSeparator();
     const auto save = [&pet] { pet.save_state(); };
-    check(menu, "AI brain", pet.opt_brain, save);
+    check(menu, "AI brain", pet.opt_brain, [&pet] {
+        pet.brain_settled = true; // the user's own choice, keys or not
+        pet.save_state();
+    });
     check(menu, "Sounds", pet.opt_sounds, save);
     check(menu, "Gravity & window surfing", pet.opt_gravity, save);
     check(menu, "Pomodoro enforcer", pet.opt_pomo, [&root] { root.pomodoro.toggle_pomo(); });

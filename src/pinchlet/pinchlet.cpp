@@ -34,7 +34,9 @@ Pinchlet::Pinchlet(PetServices services)
       football(pet, svc.ai.user_name), updates(pet, svc.http, svc.ai.site_url, svc.start_worker)
 {
     pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
-    keys_arrived();
+    keys_arrived(); // the keys known so far
+    // Until the credential store has answered, opt_brain may be off only for want of its keys.
+    pet.brain_settled = !svc.keys_pending;
     bind_pointer();
     pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
     bind_screen(QGuiApplication::primaryScreen());
@@ -85,6 +87,11 @@ void Pinchlet::start_timers()
         return wait;
     });
     tick_timer_->start(TICK_MS);
+    // A window moved, shown, hidden or closed under a still pet is looked at again at once.
+    svc.desktop->watch_changes([this] {
+        pet.plat_checked = 0.0;
+        wake();
+    });
     // A message from a worker runs the tick that takes it at once.
     pet.q->on_put([this] {
         QMetaObject::invokeMethod(
@@ -148,12 +155,16 @@ void Pinchlet::handle_queue()
         case MessageKind::update_fail:
             updates.open_download_page(message->text);
             break;
+        case MessageKind::keys:
+            keys_arrived();
+            break;
         }
     }
 }
 
 void Pinchlet::keys_arrived()
 {
+    pet.brain_settled = true;
     pet.opt_brain = svc.keys->copy().any() && state_flag(pet.st, "brain", true);
 }
 

@@ -50,6 +50,7 @@ struct PetServices {
     bool start_timers = true;                         // tests drive the jobs by hand
     std::vector<std::filesystem::path> git_logs = {}; // the watched HEAD reflogs
     std::shared_ptr<CredentialStore> store = nullptr; // where "Set API key…" keeps a key
+    bool keys_pending = false; // the key lookup answers later, with a "keys" message on the queue
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every
@@ -74,7 +75,8 @@ public:
     void handle_queue();
     // Saves the state and ends the program; safe from inside any handler.
     void quit();
-    // Takes keys that arrived after start-up, and sets opt_brain by the start rule.
+    // Takes the keys found (at start, and when the credential store answers), and sets opt_brain
+    // by the start rule.
     void keys_arrived();
     // The menu's "Set API key…" and "Check for updates".
     void set_api_key();

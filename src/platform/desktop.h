@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     virtual std::vector<Platform> window_platforms() = 0;
     // Moves the mouse pointer.
     virtual void set_cursor_pos(double x, double y) = 0;
+    // From now on calls `changed`, on this (the GUI) thread, soon after the system says a window
+    // was listed, moved, resized, shown, hidden, retitled or closed. A desktop that cannot tell
+    // never calls it: its window tops are fresh only when read again.
+    virtual void watch_changes(std::function<void()> changed) { (void)changed; }
 };
 
 // This system's desktop queries.

@@ -21,7 +21,7 @@ void set_api_key(Pet& pet, ApiKeys& keys, std::shared_ptr<CredentialStore> store
     const std::string entry = classify_key(key);
     keys.set(entry, key);
     store_key_in_background(std::move(store), entry, key, "set_api_key", [q = pet.q] { q->say(KEY_NOT_SAVED); });
-    pet.opt_brain = true;
+    pet.opt_brain = pet.brain_settled = true;
     pet.save_state();
     pet.wave(with_name("New brain installed — thanks {name}! 🧠", user_name));
 }

@@ -38,9 +38,20 @@ protected:
     {
         if (!root_)
             root_ = std::make_unique<Pinchlet>(
-                PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json", http,
+                PetServices{clock,
+                            rng,
+                            borrowed<Desktop>(desktop),
+                            beeper,
+                            keys,
+                            settings,
+                            dir / "state.json",
+                            http,
                             [] { return std::optional<std::filesystem::path>(); },
-                            [this](std::function<void()> work) { workers.push_back(std::move(work)); }, false});
+                            [this](std::function<void()> work) { workers.push_back(std::move(work)); },
+                            false,
+                            {},
+                            nullptr,
+                            keys_pending});
         return *root_;
     }
 
@@ -91,6 +102,7 @@ protected:
     FakeDesktop desktop;
     RecordingBeeper beeper;
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
+    bool keys_pending = false; // set before root(): the key lookup answers later, through the queue
     std::shared_ptr<HttpClient> http = std::make_shared<NoNetwork>(); // set before root() to use another
     AiSettings settings{
         "Sam", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"};

@@ -1,3 +1,5 @@
+#include <QSocketNotifier>
+
 #include "platform/x11/tool_desktop.h"
 
 #include "platform/desktop_parsing.h"
@@ -6,6 +8,8 @@
 #include "platform/x11/x_window_props.h"
 
 #include <X11/Xatom.h>
+
+#include <memory>
 
 namespace {
 
@@ -77,11 +81,38 @@ public:
         x_checked([&] { xlib().WarpPointer(display_, None, root_, 0, 0, 0, 0, *px, *py); });
     }
 
+    // The model's events are taken in as soon as they reach the connection. Events that another
+    // call on the connection read in first (a round trip of the idle time or of the focused
+    // title) are taken in by the next read of the window tops.
+    void watch_changes(std::function<void()> changed) override
+    {
+        std::lock_guard lock(x_mutex());
+        if (!x_window_model())
+            return; // no events to go by: the window list is read afresh each time
+        changed_ = std::move(changed);
+        const int fd = reinterpret_cast<_XPrivDisplay>(display_)->fd;
+        watch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(watch_.get(), &QSocketNotifier::activated, watch_.get(), [this] { take_changes(); });
+    }
+
 private:
+    void take_changes()
+    {
+        bool changed = false;
+        {
+            std::lock_guard lock(x_mutex());
+            changed = x_window_model()->take_events();
+        }
+        if (changed)
+            changed_();
+    }
+
     Display* display_;
     Window root_;
     XScreenSaverInfo* saver_ = nullptr; // kept while this lives
     ToolDesktop tools_;
+    std::function<void()> changed_;
+    std::unique_ptr<QSocketNotifier> watch_;
 };
 
 } // namespace

@@ -48,70 +48,72 @@ std::vector<XWindowFacts> XWindowModel::clients()
     return all;
 }
 
-void XWindowModel::take_events()
+bool XWindowModel::take_events()
 {
     Display* display = x_display();
+    bool changed = false;
     while (xlib().Pending(display)) {
         XEvent event;
         xlib().NextEvent(display, &event);
-        note(event);
+        changed = note(event) || changed;
     }
+    return changed;
 }
 
-void XWindowModel::note(const XEvent& event)
+bool XWindowModel::note(const XEvent& event)
 {
     Window window = event.xany.window; // for structure events, the window that was watched
     switch (event.type) {
     case PropertyNotify:
-        if (window == root_)
-            list_stale_ = list_stale_ || event.xproperty.atom == client_list_;
-        else if (event.xproperty.atom == net_wm_name_ || event.xproperty.atom == wm_name_
-                 || event.xproperty.atom == frame_extents_)
-            mark_stale(window, false);
-        break;
+        if (window == root_) {
+            const bool listed = event.xproperty.atom == client_list_;
+            list_stale_ = list_stale_ || listed;
+            return listed;
+        }
+        if (event.xproperty.atom == net_wm_name_ || event.xproperty.atom == wm_name_
+            || event.xproperty.atom == frame_extents_)
+            return mark_stale(window, false);
+        return false;
     case ReparentNotify:
-        mark_stale(window, true);
-        break;
+        return mark_stale(window, true);
     case DestroyNotify:
-        forget(window);
-        break;
+        return forget(window);
     case ConfigureNotify:
     case MapNotify:
     case UnmapNotify:
-        mark_stale(window, false);
-        break;
+        return mark_stale(window, false);
     default:
-        break;
+        return false;
     }
 }
 
-void XWindowModel::mark_stale(Window window, bool new_frame)
+bool XWindowModel::mark_stale(Window window, bool new_frame)
 {
     auto it = owner_.find(window);
     if (it == owner_.end())
-        return;
+        return false;
     Entry& entry = entries_[it->second];
     entry.stale = any_stale_ = true;
     if (new_frame && entry.frame != it->second) {
         owner_.erase(entry.frame);
         entry.frame = 0;
     }
+    return true;
 }
 
-void XWindowModel::forget(Window window)
+bool XWindowModel::forget(Window window)
 {
     auto it = owner_.find(window);
     if (it == owner_.end())
-        return;
+        return false;
     const Window client = it->second;
-    if (window != client) { // its frame: the client is framed anew, or has gone too
-        mark_stale(window, true);
-        return;
-    }
+    if (window != client) // its frame: the client is framed anew, or has gone too
+        return mark_stale(window, true);
     // The id may come back as another window: it is watched afresh when a new list holds it.
     owner_.erase(entries_[client].frame);
     owner_.erase(client);
     entries_.erase(client);
+    return true;
 }
 
 void XWindowModel::refresh()

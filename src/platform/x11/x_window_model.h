@@ -19,6 +19,10 @@ public:
     // left out; what events say changed is read again first. Hold x_mutex().
     std::vector<XWindowFacts> clients();
 
+    // Takes in the events that have come; reports whether any of them changed the window list or
+    // a window's facts, which the next clients() reads again. Hold x_mutex().
+    bool take_events();
+
     // Requests sent by the model so far.
     unsigned long requests() const { return requests_; }
 
@@ -29,10 +33,9 @@ private:
         bool stale = true;
     };
 
-    void take_events();
-    void note(const XEvent& event);
-    void mark_stale(Window window, bool new_frame);
-    void forget(Window window);
+    bool note(const XEvent& event);
+    bool mark_stale(Window window, bool new_frame);
+    bool forget(Window window);
     void refresh();
     void reread_list();
     void find_frames(const std::vector<Window>& clients);

@@ -115,6 +115,38 @@ TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
     EXPECT_EQ(settled->rect.y, 1080 - 80 - 56);
 }
 
+// A still pet standing on a window is woken by the desktop's own events when that window moves,
+// is minimised or closes: it sets off at once, not at its next look at the window tops (up to a
+// second later). Three tries, so that a pet that only looks once a second would rarely pass.
+TEST_F(HandlingTest, AStillPetSeesItsWindowGoAtOnce)
+{
+    wait_out_the_greeting();
+    for (const char* how : {"moved", "minimised", "closed"}) {
+        auto term =
+            std::make_unique<xdesk::XTerm>(std::string("Perch-") + how, 700, 700, std::vector<std::string>{}, 80, 8);
+        ASSERT_TRUE(term->ok());
+        const xdesk::Rect frame = term->frame();
+        const auto start = at_rest(6s).value();
+        drag(start.rect.x + 36, start.rect.y + 40, frame.x + frame.width / 2, frame.y - 150, 15, 80ms);
+        const auto rest = at_rest(6s);
+        ASSERT_TRUE(rest) << how;
+        ASSERT_EQ(rest->rect.y + rest->rect.height, frame.y) << how << ": standing on the frame's top edge";
+        std::this_thread::sleep_for(1500ms); // still for longer than its once-a-second look
+
+        e2e::MoveWatch watch(rest->id);
+        if (std::string(how) == "moved")
+            xdesk::capture({"wmctrl", "-i", "-r", term->id(), "-e", "0,100,100,-1,-1"});
+        else if (std::string(how) == "minimised")
+            xdesk::capture({"xdotool", "windowminimize", term->id()});
+        else
+            term.reset();
+        const auto set_off = watch.until_off_y(rest->rect.y, 3s);
+        ASSERT_TRUE(set_off) << how << ": the pet never moved";
+        EXPECT_LT(*set_off, 300ms) << how << ": a tick is 40 ms";
+        ASSERT_TRUE(at_rest(6s)) << how;
+    }
+}
+
 // The pet's windows are moved behind the toolkit's back: where it has landed, a click must
 // still reach it and open its bubble beside its new place.
 TEST_F(HandlingTest, FastDragThrowsThePetLandsAndAClickThereReachesIt)

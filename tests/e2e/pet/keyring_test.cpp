@@ -1,5 +1,8 @@
 #include "pet_process.h"
+#include "platform/credential_store.h"
 #include "secret_service.h"
+
+#include <signal.h>
 
 using namespace std::chrono_literals;
 
@@ -17,5 +20,27 @@ TEST_F(KeyringTest, FrozenSecretServiceDoesNotHoldUpTheStart)
     EXPECT_TRUE(e2e::wait_main_window(5s));
     EXPECT_LT(std::chrono::steady_clock::now() - launched, 3s);
     EXPECT_TRUE(pet.running());
+    service.thaw();
+}
+
+// The pet shows before the credential store answers; stopped before the answer, it keeps the
+// "brain" option the user saved, although it never had the key that goes with it.
+TEST_F(KeyringTest, StoppedBeforeTheKeysArriveItKeepsTheBrainOption)
+{
+    PrivateSecretService service;
+    ASSERT_TRUE(service.ready()) << service.error();
+    const ChildOutput stored = run_in_child([&] {
+        service.enter();
+        return make_credential_store()->store_api_key("gemini_key", "AIza-e2e-key") ? "stored" : "refused";
+    });
+    ASSERT_EQ(stored.text, "stored");
+    service.freeze();
+    e2e::PetProcess pet;
+    pet.dir().write("state.json", R"({"brain": true, "commits": 2})");
+    pet.start(service.bus_address());
+    ASSERT_TRUE(e2e::wait_main_window(5s));
+    kill(pet.pid(), SIGTERM);
+    EXPECT_EQ(pet.wait_exit(5s), 0);
+    EXPECT_EQ(pet.dir().read("state.json"), R"({"brain": true, "commits": 2, "sounds": true, "gravity": true})");
     service.thaw();
 }

@@ -85,8 +85,13 @@ public:
     // How long after the watch began the window was first placed at height y; nothing when it
     // was not within `limit` of the beginning.
     std::optional<std::chrono::milliseconds> until_y(int y, std::chrono::milliseconds limit);
+    // The same for the first move away from height y.
+    std::optional<std::chrono::milliseconds> until_off_y(int y, std::chrono::milliseconds limit);
 
 private:
+    std::optional<std::chrono::milliseconds> until(const std::function<bool(int y)>& placed,
+                                                   std::chrono::milliseconds limit);
+
     unsigned long window_;
     std::chrono::steady_clock::time_point start_;
 };

@@ -1,6 +1,10 @@
 #include "app/bubble.h"
 #include "app/picture_window.h"
 #include "pet_fixture.h"
+#include "pinchlet/menu.h"
+
+#include <QAction>
+#include <QMenu>
 
 class LifecycleTest : public PetTest { };
 
@@ -22,6 +26,50 @@ TEST_F(LifecycleTest, TheBrainOptionFollowsTheKeys)
     EXPECT_FALSE(pet().opt_brain) << "switched off by the user, a key does not switch it on";
     root().keys_arrived();
     EXPECT_FALSE(pet().opt_brain);
+}
+
+// Until the credential store has answered, the pet has only config.json's keys: what it saves
+// meanwhile keeps the user's "brain" option as they left it, and a choice the user makes in the
+// menu meanwhile is theirs. Once the answer is in, the start rule holds.
+TEST_F(LifecycleTest, TheBrainOptionIsKeptUntilTheStoreAnswers)
+{
+    struct Case {
+        const char* what;
+        const char* saved;   // state.json before the start
+        bool user_flips;     // the user chooses "AI brain" in the menu before the answer
+        const char* waiting; // "brain" as saved before the answer ("" when not written)
+        KeySet found;        // the store's answer
+        bool brain_after;    // opt_brain once the answer is in
+    };
+    const Case cases[] = {
+        {"on, the key comes late", R"({"brain": true})", false, "true", {"", "AIza-late", ""}, true},
+        {"off stays off", R"({"brain": false})", false, "false", {"", "AIza-late", ""}, false},
+        {"never chosen", "{}", false, "", {"", "AIza-late", ""}, true},
+        {"on, but the store has no key either", R"({"brain": true})", false, "true", {}, false},
+        {"the user turns it on meanwhile", R"({"brain": false})", true, "true", {"", "AIza-late", ""}, true},
+    };
+    for (const Case& c : cases) {
+        root_.reset();
+        keys = std::make_shared<ApiKeys>();
+        keys_pending = true;
+        dir.write("state.json", c.saved);
+        Pet& p = pet();
+        EXPECT_FALSE(p.opt_brain) << c.what << ": no key yet";
+        if (c.user_flips) {
+            std::unique_ptr<QMenu> menu(build_menu(root()));
+            for (QAction* a : menu->actions())
+                if (a->text() == "AI brain")
+                    a->trigger();
+        }
+        p.save_state();
+        const auto saved = nlohmann::json::parse(dir.read("state.json"));
+        EXPECT_EQ(saved.contains("brain") ? saved["brain"].dump() : "", c.waiting) << c.what;
+
+        keys->take_found(c.found);
+        p.q->put({MessageKind::keys, {}, {}});
+        root().handle_queue();
+        EXPECT_EQ(p.opt_brain, c.brain_after) << c.what;
+    }
 }
 
 TEST_F(LifecycleTest, QuitSavesTheStateAndClosesEveryWindow)

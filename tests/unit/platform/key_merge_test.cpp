@@ -75,3 +75,56 @@ TEST(KeyLookup, InTimeOrLateTheKeysArriveWhole)
     EXPECT_EQ(keys.gemini, "late-gemini");
     EXPECT_EQ(keys.openrouter, "file-or");
 }
+
+namespace {
+
+// A store that answers only when the test lets it, from the lookup's worker thread.
+class HeldStore : public CredentialStore {
+public:
+    std::string load_api_key(const std::string& entry) override
+    {
+        answer_.wait();
+        return entry == "gemini_key" ? "store-gemini" : entry == "openrouter_key" ? "sk-or-store" : "";
+    }
+    bool store_api_key(const std::string&, const std::string&) override { return false; }
+    void answer() { let_go_.set_value(); }
+
+private:
+    std::promise<void> let_go_;
+    std::shared_future<void> answer_ = let_go_.get_future().share();
+};
+
+} // namespace
+
+// The user sets a key ("Set API key…", or the first run) while the start-up lookup is still out:
+// the lookup's late answer fills the other providers and leaves the user's key alone.
+TEST(KeyLookup, ALateAnswerKeepsTheKeyTheUserSet)
+{
+    struct Case {
+        const char* what;
+        bool typed_before_lookup;
+    };
+    for (const Case c : {Case{"typed while the lookup runs", false}, Case{"typed before it started", true}}) {
+        auto keys = std::make_shared<ApiKeys>();
+        KeySet file;
+        file.mistral = "file-mistral";
+        keys->take_found(file);
+        if (c.typed_before_lookup)
+            keys->set("gemini_key", "typed-gemini");
+        auto store = std::make_shared<HeldStore>();
+        std::promise<void> taken;
+        const KeyLookupResult started = lookup_keys(store, file, 0.0, [keys, &taken](const KeySet& late) {
+            keys->take_found(late);
+            taken.set_value();
+        });
+        ASSERT_FALSE(started.complete) << c.what;
+        if (!c.typed_before_lookup)
+            keys->set("gemini_key", "typed-gemini");
+        store->answer();
+        ASSERT_EQ(taken.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.what;
+        const KeySet now = keys->copy();
+        EXPECT_EQ(now.gemini, "typed-gemini") << c.what;
+        EXPECT_EQ(now.openrouter, "sk-or-store") << c.what;
+        EXPECT_EQ(now.mistral, "file-mistral") << c.what;
+    }
+}
