@@ -1,8 +1,9 @@
 // The resource harness's eyes on the X server. Usage:
-//   map_wait TIMEOUT_S [--own-loopback] -- COMMAND [ARGS...]
+//   map_wait TIMEOUT_S [--own-loopback] [--name NAME] -- COMMAND [ARGS...]
 // Starts COMMAND (its standard output joins standard error, its input is /dev/null) and prints:
-//   "mapped MS PID"  when the first window named "pinchlet-pet" is mapped: MS milliseconds after
-//                    the launch, PID from the window's _NET_WM_PID (0 when it has none);
+//   "mapped MS PID"  when the first window named NAME (default "pinchlet-pet") is mapped: MS
+//                    milliseconds after the launch, PID from the window's _NET_WM_PID (0 when it
+//                    has none);
 //   "moves N D"      on each SIGUSR1: how often that window moved (N) and was given a new shape,
 //                    which the pet does at each repaint (D), since the last SIGUSR1;
 //   "exited STATUS"  when COMMAND ends (before the map: exit status 2), or "timeout" (status 1).
@@ -63,10 +64,10 @@ bool bring_loopback_up()
     _exit(127);
 }
 
-bool is_pet(Display* display, Window window)
+bool is_named(Display* display, Window window, const std::string& wanted)
 {
     char* name = nullptr;
-    const bool pet = XFetchName(display, window, &name) && name && std::string(name) == "pinchlet-pet";
+    const bool pet = XFetchName(display, window, &name) && name && name == wanted;
     if (name)
         XFree(name);
     return pet;
@@ -104,8 +105,13 @@ int main(int argc, char** argv)
         own_loopback = true;
         ++first;
     }
+    std::string name = "pinchlet-pet";
+    if (argc > first + 1 && std::string(argv[first]) == "--name") {
+        name = argv[first + 1];
+        first += 2;
+    }
     if (argc < first + 2 || std::string(argv[first]) != "--") {
-        std::fprintf(stderr, "usage: map_wait TIMEOUT_S [--own-loopback] -- COMMAND [ARGS...]\n");
+        std::fprintf(stderr, "usage: map_wait TIMEOUT_S [--own-loopback] [--name NAME] -- COMMAND [ARGS...]\n");
         return 64;
     }
     const double timeout_ms = std::atof(argv[1]) * 1e3;
@@ -155,7 +161,7 @@ int main(int argc, char** argv)
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !pet && is_pet(display, event.xmap.window)) {
+            if (event.type == MapNotify && !pet && is_named(display, event.xmap.window, name)) {
                 const double ms = now_ms() - launched;
                 pet = event.xmap.window;
                 XWindowAttributes attrs{};

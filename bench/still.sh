@@ -61,9 +61,21 @@ printf '%9s %9s %10s %9s %12s\n' "pet CPU%" "X CPU%" "wakeups/s" "oneko%" "its X
 printf '%9s %9s %10s %9s %12s\n' "$(cut -d' ' -f1 "$work/still" | median)" "$(cut -d' ' -f2 "$work/still" | median)" \
   "$(cut -d' ' -f5 "$work/still" | median)" "$neko" "$neko_x"
 
+# launch_oneko: one launch of oneko through map_wait; prints the milliseconds to its window.
+launch_oneko() {
+  "$map_wait" 30 --name "$1" -- "$1" >"$work/oneko.out" 2>/dev/null &
+  local watcher=$!
+  until grep -qE '^(mapped|exited|timeout)' "$work/oneko.out"; do sleep 0.01; done
+  pkill -P "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  grep '^mapped' "$work/oneko.out" | cut -d' ' -f2
+}
+
 echo
-echo "== launch to the first mapped window, median of 5"
+echo "== launch to the first mapped window, median of 5, the pet and oneko in turn"
 : >"$work/launches"
+: >"$work/oneko-launches"
+oneko_exe=$(command -v oneko || command -v /usr/games/oneko || true)
 for run in 1 2 3 4 5; do
   dir=$work/launch-$run
   mkdir -p "$dir"
@@ -75,11 +87,14 @@ for run in 1 2 3 4 5; do
   kill "$pid" 2>/dev/null || true
   wait "$WATCHER" 2>/dev/null || true
   echo "$map_ms" >>"$work/launches"
+  [ -z "$oneko_exe" ] || launch_oneko "$oneko_exe" >>"$work/oneko-launches"
 done
-echo "pet: $(median <"$work/launches") ms"
+neko_launch="n/a"
+[ ! -s "$work/oneko-launches" ] || neko_launch="$(median <"$work/oneko-launches") ms"
+echo "pet: $(median <"$work/launches") ms   oneko: $neko_launch"
 cat <<EOT
   wakeups/s  voluntary context switches of the pet's main thread per second (/proc).
   Targets: perched at 500 windows <= 0.4 % own and <= 0.2 % X server, not growing with N; a
-  still pet <= 2 wakeups/s and within 2x oneko's CPU; launch <= 60 ms. CPU figures of one
-  run are to be compared as ratios: the machine is shared.
+  still pet <= 2 wakeups/s and within 2x oneko's CPU; launch <= 60 ms. CPU and launch figures
+  of one run are to be compared as ratios: the machine is shared.
 EOT
