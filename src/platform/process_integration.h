@@ -28,3 +28,19 @@ void install_startup(const std::vector<std::string>& command = launch_command())
 // relaunched copy, when started by the service manager, and on Linux when standard input is no
 // terminal; also returns, leaving this process running, when the relaunch fails.
 void detach_from_terminal(const std::filesystem::path& script = {}, const std::string& env_key = DETACH_MARKER);
+
+// The Mac helper: on macOS the window facts, the idle time and pointer moves come from a system
+// facility that is loaded at run time; when it cannot be loaded, the menu offers to install it.
+struct HelperInstaller {
+    std::vector<std::string> command; // the installer; empty where no helper is needed
+    std::string retry_option;         // added for the second attempt
+    std::string by_hand;              // what the user can type in a terminal instead
+};
+HelperInstaller mac_helper_installer();
+
+// True while the facility the helper provides is missing (macOS only; false elsewhere).
+bool window_facility_missing();
+
+// Forgets what was remembered about the facility and looks for it afresh; true when it is there.
+// Safe to call from a worker.
+bool reload_window_facility();
