@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,15 +34,14 @@ void detach_from_terminal(const std::filesystem::path& script = {}, const std::s
 // The Mac helper: on macOS the window facts, the idle time and pointer moves come from a system
 // facility that is loaded at run time; when it cannot be loaded, the menu offers to install it.
 struct HelperInstaller {
-    std::vector<std::string> command; // the installer; empty where no helper is needed
+    std::vector<std::string> command; // the installer
     std::string retry_option;         // added for the second attempt
     std::string by_hand;              // what the user can type in a terminal instead
 };
-HelperInstaller mac_helper_installer();
-
-// True while the facility the helper provides is missing (macOS only; false elsewhere).
-bool window_facility_missing();
-
-// Forgets what was remembered about the facility and looks for it afresh; true when it is there.
-// Safe to call from a worker.
-bool reload_window_facility();
+struct MacHelper {
+    HelperInstaller installer;
+    std::function<bool()> facility_missing; // true while the facility cannot be loaded
+    std::function<bool()> reload_facility;  // forgets and looks afresh, true when it is there; any thread
+};
+// Nothing where the window facts come from the window system itself (Linux, Windows).
+std::optional<MacHelper> mac_helper();

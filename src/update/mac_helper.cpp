@@ -37,11 +37,10 @@ std::string install_helper(const HelperInstaller& installer, double timeout, con
     return reload() ? HELPER_ON : HELPER_NEEDS_RESTART;
 }
 
-void install_mac_helper(Pet& pet, const std::function<void(std::function<void()>)>& start_worker,
-                        HelperInstaller installer)
+void install_mac_helper(Pet& pet, const std::function<void(std::function<void()>)>& start_worker, MacHelper helper)
 {
     pet.say(HELPER_INSTALLING);
-    start_worker([q = pet.q, installer = std::move(installer)] {
-        q->say(install_helper(installer, MAC_HELPER_TIMEOUT_S, reload_window_facility));
+    start_worker([q = pet.q, helper = std::move(helper)] {
+        q->say(install_helper(helper.installer, MAC_HELPER_TIMEOUT_S, helper.reload_facility));
     });
 }

@@ -24,5 +24,4 @@ std::string install_helper(const HelperInstaller& installer, double timeout, con
 
 // The menu action: says that the install has begun and runs it on a worker, which reports
 // through the pet's queue. Returns at once.
-void install_mac_helper(Pet& pet, const std::function<void(std::function<void()>)>& start_worker,
-                        HelperInstaller installer = mac_helper_installer());
+void install_mac_helper(Pet& pet, const std::function<void(std::function<void()>)>& start_worker, MacHelper helper);

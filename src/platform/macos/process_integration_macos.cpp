@@ -41,20 +41,14 @@ void install_startup(const std::vector<std::string>& command)
 
 // The facility is part of the system: what brings a missing piece back is the system's own
 // recommended software update.
-HelperInstaller mac_helper_installer()
+std::optional<MacHelper> mac_helper()
 {
-    return {{"/usr/sbin/softwareupdate", "--install", "--recommended"},
-            "--agree-to-license",
-            "sudo softwareupdate --install --recommended"};
-}
-
-bool window_facility_missing()
-{
-    return !quartz();
-}
-
-bool reload_window_facility()
-{
-    reset_quartz();
-    return quartz().has_value();
+    return MacHelper{{{"/usr/sbin/softwareupdate", "--install", "--recommended"},
+                      "--agree-to-license",
+                      "sudo softwareupdate --install --recommended"},
+                     [] { return !quartz(); },
+                     [] {
+                         reset_quartz();
+                         return quartz().has_value();
+                     }};
 }

@@ -55,18 +55,7 @@ void detach_from_terminal(const std::filesystem::path&, const std::string&)
     // A Windows program started from a console has its own window; nothing to leave.
 }
 
-// The window facts come from the window system itself: there is no helper to install.
-HelperInstaller mac_helper_installer()
+std::optional<MacHelper> mac_helper()
 {
-    return {};
-}
-
-bool window_facility_missing()
-{
-    return false;
-}
-
-bool reload_window_facility()
-{
-    return true;
+    return std::nullopt;
 }

@@ -32,18 +32,7 @@ void install_startup(const std::vector<std::string>& command)
         write_file_atomic(folder / "pinchlet.desktop", *text);
 }
 
-// The window facts come from the window system itself: there is no helper to install.
-HelperInstaller mac_helper_installer()
+std::optional<MacHelper> mac_helper()
 {
-    return {};
-}
-
-bool window_facility_missing()
-{
-    return false;
-}
-
-bool reload_window_facility()
-{
-    return true;
+    return std::nullopt;
 }

@@ -12,7 +12,12 @@ TEST_F(MacHelperMenuAction, SaysItStartedAndTheWorkerReportsOnceThroughTheQueue)
 {
     std::function<void()> job;
     install_mac_helper(pet(), [&](std::function<void()> work) { job = std::move(work); },
-                       {{"/bin/sh", "-c", "exit 1"}, "--retry", "type-this --now"});
+                       {{{"/bin/sh", "-c", "exit 1"}, "--retry", "type-this --now"},
+                        [] { return true; },
+                        [] {
+                            ADD_FAILURE() << "nothing to look for after a failed install";
+                            return false;
+                        }});
     ASSERT_TRUE(pet().bubble);
     EXPECT_EQ(pet().bubble->text().toStdString(), HELPER_INSTALLING) << "the menu action returns before any install";
     ASSERT_TRUE(job);
