@@ -35,8 +35,9 @@ Pinchlet::Pinchlet(PetServices services)
 {
     pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
     keys_arrived(); // the keys known so far
-    // Until the credential store has answered, opt_brain may be off only for want of its keys.
-    pet.brain_settled = !svc.keys_pending;
+    // Until the credential store has answered, opt_brain may be off only for want of its keys;
+    // with a key in hand already (config.json's, the first run's) it is the user's option.
+    pet.brain_settled = !svc.keys_pending || svc.keys->copy().any();
     bind_pointer();
     pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
     bind_screen(QGuiApplication::primaryScreen());

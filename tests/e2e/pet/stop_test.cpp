@@ -22,7 +22,12 @@ TEST_F(StopTest, TermAndInterruptQuitInOrder)
         ASSERT_FALSE(std::filesystem::exists(pet.dir() / "state.json"));
         kill(pet.pid(), signal_number);
         EXPECT_EQ(pet.wait_exit(5s), 0);
-        EXPECT_EQ(pet.dir().read("state.json"), R"({"sounds": true, "brain": false, "gravity": true})");
+        // "brain" is written once the keyring has answered (here, at once: there is no session
+        // bus), which may come after the signal.
+        const std::string state = pet.dir().read("state.json");
+        EXPECT_TRUE(state == R"({"sounds": true, "brain": false, "gravity": true})"
+                    || state == R"({"sounds": true, "gravity": true})")
+            << state;
         EXPECT_TRUE(e2e::eventually(2s, [] { return !e2e::main_window(); })) << "its windows are gone";
     }
 }

@@ -36,25 +36,28 @@ TEST_F(LifecycleTest, TheBrainOptionIsKeptUntilTheStoreAnswers)
     struct Case {
         const char* what;
         const char* saved;   // state.json before the start
+        KeySet held;         // the keys at hand before the answer (config.json's, the first run's)
         bool user_flips;     // the user chooses "AI brain" in the menu before the answer
         const char* waiting; // "brain" as saved before the answer ("" when not written)
-        KeySet found;        // the store's answer
+        KeySet found;        // the lookup's answer (the store's keys over config.json's)
         bool brain_after;    // opt_brain once the answer is in
     };
     const Case cases[] = {
-        {"on, the key comes late", R"({"brain": true})", false, "true", {"", "AIza-late", ""}, true},
-        {"off stays off", R"({"brain": false})", false, "false", {"", "AIza-late", ""}, false},
-        {"never chosen", "{}", false, "", {"", "AIza-late", ""}, true},
-        {"on, but the store has no key either", R"({"brain": true})", false, "true", {}, false},
-        {"the user turns it on meanwhile", R"({"brain": false})", true, "true", {"", "AIza-late", ""}, true},
+        {"on, the key comes late", R"({"brain": true})", {}, false, "true", {"", "AIza-late", ""}, true},
+        {"off stays off", R"({"brain": false})", {}, false, "false", {"", "AIza-late", ""}, false},
+        {"never chosen", "{}", {}, false, "", {"", "AIza-late", ""}, true},
+        {"never chosen, a key at hand", "{}", {"", "", "file-mistral"}, false, "true", {"", "", "file-mistral"}, true},
+        {"on, but the store has no key either", R"({"brain": true})", {}, false, "true", {}, false},
+        {"the user turns it on meanwhile", R"({"brain": false})", {}, true, "true", {"", "AIza-late", ""}, true},
     };
     for (const Case& c : cases) {
         root_.reset();
         keys = std::make_shared<ApiKeys>();
+        keys->take_found(c.held);
         keys_pending = true;
         dir.write("state.json", c.saved);
         Pet& p = pet();
-        EXPECT_FALSE(p.opt_brain) << c.what << ": no key yet";
+        EXPECT_EQ(p.opt_brain, c.held.any()) << c.what;
         if (c.user_flips) {
             std::unique_ptr<QMenu> menu(build_menu(root()));
             for (QAction* a : menu->actions())
