@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,13 +29,17 @@ long rss_kb()
     return 0;
 }
 
-unsigned root_children(Display* display)
+// The children of the root window, as xwininfo lists them.
+unsigned root_children()
 {
-    Window root = 0, parent = 0, *children = nullptr;
+    FILE* list = popen("xwininfo -root -children", "r");
+    if (!list)
+        return 0;
     unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    if (children)
-        XFree(children);
+    char line[512];
+    while (std::fgets(line, sizeof line, list))
+        count += std::string(line).find("     0x") == 0;
+    pclose(list);
     return count;
 }
 
@@ -82,27 +84,21 @@ int main(int argc, char** argv)
     prepare_toolkit();
     QApplication app(argc, argv);
     init_window_shaping();
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "churn: no X display\n");
-        return 1;
-    }
     {
         BenchPet b;
         celebrations(b, n_celebrations / 10);
         bubbles(b, n_bubbles / 10);
         const long rss0 = rss_kb();
-        const unsigned windows0 = root_children(display);
+        const unsigned windows0 = root_children();
         const auto widgets0 = QApplication::allWidgets().size();
         QElapsedTimer took;
         took.start();
         celebrations(b, n_celebrations);
         bubbles(b, n_bubbles);
-        std::printf("%ld %ld %u %u %lld %lld %.1f\n", rss0, rss_kb(), windows0, root_children(display),
+        std::printf("%ld %ld %u %u %lld %lld %.1f\n", rss0, rss_kb(), windows0, root_children(),
                     static_cast<long long>(widgets0), static_cast<long long>(QApplication::allWidgets().size()),
                     static_cast<double>(took.elapsed()) / 1000);
         std::filesystem::remove(b.state_file);
     }
-    XCloseDisplay(display);
     return 0;
 }

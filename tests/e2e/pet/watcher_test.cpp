@@ -13,6 +13,9 @@
 
 #include "pet_process.h"
 
+// After every other header: X11 defines None, Bool, Status and more.
+#include <X11/Xlib.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -50,6 +53,29 @@ echo "$now" >"$dir/pointer"
 if [ "$now" != "$last" ]; then echo 0; else cat "$dir/idle_ms"; fi
 )";
 
+// The pet's windows shown on a display of the test's own (the shared helpers look at the
+// test display).
+int pet_windows_on(Display* d)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int shown = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && XFetchName(d, children[i], &name)
+            && name && std::string(name) == "pinchlet-pet")
+            ++shown;
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
 class WatcherTest : public xdesk::XDesktopTest {
 protected:
     void SetUp() override
@@ -62,6 +88,19 @@ protected:
         std::filesystem::permissions(tools.path() / "xprintidle", std::filesystem::perms::owner_all);
         display.emplace("DISPLAY", server.display());
         path.emplace("PATH", tools.path().string() + ":" + std::getenv("PATH"));
+        own_display = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(own_display, nullptr);
+    }
+    void TearDown() override
+    {
+        if (own_display)
+            XCloseDisplay(own_display);
+    }
+
+    bool started()
+    {
+        pet.start();
+        return e2e::eventually(5s, [&] { return pet_windows_on(own_display) > 0; });
     }
 
     // Sets the idle time the pet reads from now on, with the pointer at (x, y).
@@ -82,18 +121,18 @@ protected:
     e2e::OwnXServer server{"Xvfb", {"-screen", "0", "1280x800x24", "-extension", "MIT-SCREEN-SAVER"}};
     TempDir tools;
     std::optional<ScopedEnv> display, path;
+    Display* own_display = nullptr;
     e2e::PetProcess pet;
 };
 
 TEST_F(WatcherTest, FallsAsleepWhenTheUserIsAwayAndWakesWhenTheyAreBack)
 {
     idle_for(700'000, 640, 100);
-    pet.start();
-    ASSERT_TRUE(e2e::wait_main_window(5s));
+    ASSERT_TRUE(started());
     // The first watch run comes 8 s after the start, the next 15 s later.
     ASSERT_TRUE(e2e::eventually(30s, [&] { return pet_state() == "sleeping"; }));
     // "Z z z ..." shows in a bubble 5 s after it fell asleep.
-    EXPECT_TRUE(e2e::eventually(8s, [&] { return e2e::pet_windows().size() > 1; })) << "no bubble while asleep";
+    EXPECT_TRUE(e2e::eventually(8s, [&] { return pet_windows_on(own_display) > 1; })) << "no bubble while asleep";
     EXPECT_EQ(pet_state(), "sleeping");
 
     xdesk::capture({"xdotool", "mousemove", "700", "300"});
@@ -105,8 +144,7 @@ TEST_F(WatcherTest, StealsThePointerAndLetsGoWhenTheUserTakesItBack)
     const auto pointer = [] { return xdesk::pointer(); };
     idle_for(200'000, 900, 300);
     const auto placed = pointer();
-    pet.start();
-    ASSERT_TRUE(e2e::wait_main_window(5s));
+    ASSERT_TRUE(started());
     // Each watch run (8 s after the start, then every 15 s) starts a theft with a chance of 0.5:
     // nine runs fail together once in 500 times.
     ASSERT_TRUE(e2e::eventually(130s, [&] { return pointer() != placed; })) << "the pet never took the pointer";
