@@ -28,6 +28,10 @@ if [ "${BENCH_MICRO:-1}" != 0 ]; then
     echo "== bench_draw on the X display (the shape and the flush go to the X server)"
     QT_QPA_PLATFORM=xcb "$build/bench/bench_draw"
   fi
+  if [ -x "$build/bench/update_tick" ]; then
+    echo "== update_tick: the tick alone, then while the update check and 20 MB downloads run (10 s each)"
+    QT_QPA_PLATFORM=xcb "$build/bench/update_tick" 10
+  fi
 fi
 
 source "$here/proc_stats.sh"

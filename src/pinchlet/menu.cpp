@@ -7,6 +7,8 @@
 
 #include "core/lines.h"
 #include "pinchlet/pinchlet.h"
+#include "platform/process_integration.h"
+#include "update/mac_helper.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ QMenu* build_menu(Pinchlet& root)
     check(menu, "Pomodoro enforcer", pet.opt_pomo, [&root] { root.pomodoro.toggle_pomo(); });
     menu->addSeparator();
     command(menu, "Set API key…", [&root] { root.set_api_key(); });
+    if (auto helper = mac_helper(); helper && helper->facility_missing())
+        command(menu, "Enable window surfing (install Mac helper)…",
+                [&root, helper = *helper] { install_mac_helper(root.pet, root.svc.start_worker, helper); });
     command(menu, "Check for updates", [&root] { root.check_update(true); });
     menu->addAction(menu_text(commits_label(pet.commits())))->setEnabled(false);
     if (pet.state == PetState::napping)

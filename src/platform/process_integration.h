@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,3 +30,18 @@ void install_startup(const std::vector<std::string>& command = launch_command())
 // relaunched copy, when started by the service manager, and on Linux when standard input is no
 // terminal; also returns, leaving this process running, when the relaunch fails.
 void detach_from_terminal(const std::filesystem::path& script = {}, const std::string& env_key = DETACH_MARKER);
+
+// The Mac helper: on macOS the window facts, the idle time and pointer moves come from a system
+// facility that is loaded at run time; when it cannot be loaded, the menu offers to install it.
+struct HelperInstaller {
+    std::vector<std::string> command; // the installer
+    std::string retry_option;         // added for the second attempt
+    std::string by_hand;              // what the user can type in a terminal instead
+};
+struct MacHelper {
+    HelperInstaller installer;
+    std::function<bool()> facility_missing; // true while the facility cannot be loaded
+    std::function<bool()> reload_facility;  // forgets and looks afresh, true when it is there; any thread
+};
+// Nothing where the window facts come from the window system itself (Linux, Windows).
+std::optional<MacHelper> mac_helper();

@@ -9,6 +9,7 @@
 
 struct ChildRun {
     bool finished = false; // started and ended (with any exit status) before the time-out
+    int exit_code = -1;    // its exit status when it finished; -1 when it did not
     std::string output;    // its standard output, as raw bytes (at most 16 MiB are kept)
 };
 

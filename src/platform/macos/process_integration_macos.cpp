@@ -1,6 +1,7 @@
 #include "platform/process_integration.h"
 
 #include "core/atomic_file.h"
+#include "platform/macos/quartz.h"
 #include "platform/run_quiet.h"
 #include "platform/startup_entries.h"
 #include "platform/system.h"
@@ -36,4 +37,18 @@ void install_startup(const std::vector<std::string>& command)
         return;
     run_quiet({"launchctl", "unload", plist.string()});
     run_quiet({"launchctl", "load", "-w", plist.string()});
+}
+
+// The facility is part of the system: what brings a missing piece back is the system's own
+// recommended software update.
+std::optional<MacHelper> mac_helper()
+{
+    return MacHelper{{{"/usr/sbin/softwareupdate", "--install", "--recommended"},
+                      "--agree-to-license",
+                      "sudo softwareupdate --install --recommended"},
+                     [] { return !quartz(); },
+                     [] {
+                         reset_quartz();
+                         return quartz().has_value();
+                     }};
 }

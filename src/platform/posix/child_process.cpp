@@ -92,13 +92,17 @@ bool drain(int fd, std::string& out)
     }
 }
 
-bool reaped(pid_t pid)
+// True once the child has ended; its exit status goes to `code` (-1 when it was killed by a
+// signal or has been reaped elsewhere).
+bool reaped(pid_t pid, int& code)
 {
     int status;
     pid_t r;
     do
         r = waitpid(pid, &status, WNOHANG);
     while (r < 0 && errno == EINTR);
+    if (r == pid)
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r == pid || (r < 0 && errno == ECHILD);
 }
 
@@ -132,7 +136,7 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
             open = drain(out, run.output);
         else if (ready < 0 && errno != EINTR)
             break;
-        else if (reaped(pid)) {
+        else if (reaped(pid, run.exit_code)) {
             ended = true;
             drain(out, run.output);
         }
@@ -140,7 +144,7 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
     close(out);
     // The output has ended; the child normally has too, or is just about to.
     auto nap = std::chrono::microseconds(50);
-    while (!ended && !(ended = reaped(pid)) && Steady::now() < deadline) {
+    while (!ended && !(ended = reaped(pid, run.exit_code)) && Steady::now() < deadline) {
         std::this_thread::sleep_for(nap);
         nap = std::min(nap * 2, std::chrono::microseconds(5000));
     }
@@ -148,6 +152,7 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
         kill(-pid, SIGKILL);
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
         run.output.clear();
+        run.exit_code = -1;
         return run;
     }
     run.finished = true;

@@ -54,3 +54,8 @@ void detach_from_terminal(const std::filesystem::path&, const std::string&)
 {
     // A Windows program started from a console has its own window; nothing to leave.
 }
+
+std::optional<MacHelper> mac_helper()
+{
+    return std::nullopt;
+}

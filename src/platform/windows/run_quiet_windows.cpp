@@ -131,12 +131,15 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
         WaitForSingleObject(reading, INFINITE);
         CloseHandle(reading);
     }
+    DWORD code = 0;
+    const bool have_code = ended && GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(read_end);
     CloseHandle(process.hProcess);
     if (job)
         CloseHandle(job);
     if (ended && reading) {
         run.finished = true;
+        run.exit_code = have_code ? static_cast<int>(code) : -1;
         run.output = std::move(reader.output);
     }
     return run;

@@ -31,3 +31,8 @@ void install_startup(const std::vector<std::string>& command)
     if (!ec)
         write_file_atomic(folder / "pinchlet.desktop", *text);
 }
+
+std::optional<MacHelper> mac_helper()
+{
+    return std::nullopt;
+}

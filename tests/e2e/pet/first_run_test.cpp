@@ -1,11 +1,18 @@
 // The first start without a name: the setup dialogs come up in front with the focus, the name
 // typed there is kept in config.json (with what else the file held, and never the key), and the
-// next start goes straight to the pet.
+// next start goes straight to the pet and greets the user by that name.
+#include <QApplication>
+#include <QImage>
+
 #include <signal.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
+#include "app/bubble.h"
+#include "core/lines.h"
+#include "core/local_time.h"
 #include "dialogs.h"
 #include "pet_process.h"
 #include "secret_service.h"
@@ -37,6 +44,49 @@ std::string stop_and_read_state(e2e::PetProcess& pet)
     kill(pet.pid(), SIGTERM);
     EXPECT_EQ(pet.wait_exit(5s), 0);
     return pet.dir().read("state.json");
+}
+
+// The pet's bubble as the X server shows it, once one is mapped (waiting up to `limit`).
+QImage shown_bubble(std::chrono::milliseconds limit, const TempDir& dir)
+{
+    const auto pet = e2e::main_window();
+    std::optional<e2e::Window> bubble;
+    e2e::eventually(limit, [&] {
+        for (const auto& w : e2e::pet_windows())
+            if (!pet || w.id != pet->id)
+                bubble = w;
+        return bubble.has_value();
+    });
+    if (!bubble)
+        return {};
+    const auto file = dir / "bubble.png";
+    xdesk::capture({"import", "-window", std::to_string(bubble->id), file.string()});
+    return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+bool same_pixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+// The pet's greeting for this hour of the day, drawn by this process on the same display.
+QImage greeting_bubble(const std::string& name)
+{
+    static int argc = 1;
+    static char arg0[] = "first-run-test";
+    static char* argv[] = {arg0, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
+    const auto hour = local_tm(std::time(nullptr)).tm_hour;
+    Bubble bubble(nullptr, QString::fromStdString(with_name(GREETINGS.at(hour_bracket(hour)), name)),
+                  Bubble::pet_style());
+    return bubble.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -83,6 +133,10 @@ TEST_F(FirstRunTest, TheNameTypedAtTheFirstStartIsKept)
     ASSERT_EQ(pet.wait_exit(5s), 0);
     pet.start();
     EXPECT_TRUE(e2e::wait_main_window(10s)) << "the second start shows the pet";
+    const QImage greeting = shown_bubble(3s, pet.dir());
+    EXPECT_FALSE(greeting.isNull()) << "the greeting";
+    EXPECT_TRUE(same_pixels(greeting, greeting_bubble("Ada Lovelace"))) << "greets the user by the name typed";
+    EXPECT_FALSE(same_pixels(greeting, greeting_bubble("Ada"))) << "(a bubble with another name looks different)";
     EXPECT_TRUE(e2e::wait_dialog("Pinchlet setup", 2s).empty()) << "and asks nothing";
     EXPECT_EQ(pet.dir().read("config.json"), config);
 }
