@@ -6,15 +6,17 @@
 // with the four babies and Shelly roaming; "confetti" stands with a burst of confetti always in
 // flight (a new commit celebration as the last one lands); "perch" stands still on the window
 // top titled "bench-perch" (see many_windows.cpp), "idle" on the ground.
-// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms" where x_alone% is the X server
-// over a window of up to five seconds before the pet's window existed, wakeups/s counts the main
-// thread's voluntary context switches and tick_p99_ms is the 99th percentile of the time the
-// tick timer's events took on the GUI thread. Run under scripts/with-desktop.sh.
+// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms" where x_alone%
+// is the X server over a window of up to five seconds before the pet's window existed,
+// wakeups/s counts the main thread's voluntary context switches and the last two are the 99th
+// percentiles of the wall time and of the GUI thread's CPU time of one event of the tick's timer. Run under
+// scripts/with-desktop.sh.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,8 +81,16 @@ long main_thread_wakeups()
     return 0;
 }
 
-// Times the handling of every timer event, by the timer it came from: the tick's timer is the
-// one that fires most.
+qint64 thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Times the handling of every timer event, by the timer it came from (the tick's timer is the
+// one that fires most): wall time, and the GUI thread's CPU time, which the machine's other load
+// does not stretch.
 class TimedApp : public QApplication {
 public:
     using QApplication::QApplication;
@@ -90,25 +100,37 @@ public:
             return QApplication::notify(receiver, event);
         QElapsedTimer took;
         took.start();
+        const qint64 cpu0 = thread_cpu_ns();
         const bool done = QApplication::notify(receiver, event);
-        times[receiver].push_back(took.nsecsElapsed());
+        auto& t = times[receiver];
+        t.wall.push_back(took.nsecsElapsed());
+        t.cpu.push_back(thread_cpu_ns() - cpu0);
         return done;
     }
-    // The 99th percentile of the most frequent timer's events, in milliseconds.
-    double busiest_p99_ms()
+    // The 99th percentiles of the most frequent timer's events, in milliseconds: wall and CPU.
+    std::pair<double, double> busiest_p99_ms()
     {
-        std::vector<qint64>* busiest = nullptr;
+        Took* busiest = nullptr;
         for (auto& [timer, took] : times)
-            if (!busiest || took.size() > busiest->size())
+            if (!busiest || took.wall.size() > busiest->wall.size())
                 busiest = &took;
-        if (!busiest || busiest->empty())
-            return 0;
-        const auto at = busiest->begin() + static_cast<long>(busiest->size() * 99 / 100);
-        std::nth_element(busiest->begin(), at, busiest->end());
-        return static_cast<double>(*at) / 1e6;
+        if (!busiest || busiest->wall.empty())
+            return {0, 0};
+        return {p99_ms(busiest->wall), p99_ms(busiest->cpu)};
     }
     bool measuring = false;
-    std::unordered_map<QObject*, std::vector<qint64>> times;
+
+private:
+    struct Took {
+        std::vector<qint64> wall, cpu;
+    };
+    static double p99_ms(std::vector<qint64>& ns)
+    {
+        const auto at = ns.begin() + static_cast<long>(ns.size() * 99 / 100);
+        std::nth_element(ns.begin(), at, ns.end());
+        return static_cast<double>(*at) / 1e6;
+    }
+    std::unordered_map<QObject*, Took> times;
 };
 
 // Sets the pet on the window top of the window the harness opened for it.
@@ -213,9 +235,10 @@ int main(int argc, char** argv)
     QTimer::singleShot(static_cast<int>(2000 + seconds * 1000), [&] {
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
-        std::printf("%.2f %.2f %.2f %lld %.2f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
+        const auto [p99_wall, p99_cpu] = app.busiest_p99_ms();
+        std::printf("%.2f %.2f %.2f %lld %.2f %.3f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
                     100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before,
-                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, app.busiest_p99_ms());
+                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, p99_wall, p99_cpu);
         std::filesystem::remove(state_file);
         std::fflush(stdout);
         std::_Exit(0);

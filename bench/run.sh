@@ -153,7 +153,7 @@ measure_pet() {
 held_seconds=${BENCH_HELD_SECONDS:-20}
 echo
 echo "== the pet held idle, walking, walking with a bubble, walking among the babies and Shelly, with confetti in flight, gliding: $runs run(s) of $held_seconds s each"
-printf '%-8s %9s %9s %9s %9s %10s %12s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s" "tick p99 ms"
+printf '%-8s %9s %9s %9s %9s %10s %12s %12s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s" "tick p99 ms" "tick CPU p99"
 for motion in idle walk talk critters confetti glide; do
   : >"$work/held-$motion"
   for run in $(seq "$runs"); do
@@ -163,8 +163,9 @@ for motion in idle walk talk critters confetti glide; do
   pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
   x=$(cut -d' ' -f2 "$work/held-$motion" | median)
   alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
-  printf '%-8s %9s %9s %9s %9.2f %10s %12s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
-    "$(cut -d' ' -f5 "$work/held-$motion" | median)" "$(cut -d' ' -f6 "$work/held-$motion" | median)"
+  printf '%-8s %9s %9s %9s %9.2f %10s %12s %12s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
+    "$(cut -d' ' -f5 "$work/held-$motion" | median)" "$(cut -d' ' -f6 "$work/held-$motion" | median)" \
+    "$(cut -d' ' -f7 "$work/held-$motion" | median)"
 done
 
 source "$here/churn.sh"
