@@ -1,16 +1,22 @@
 // The running pet held in one kind of motion on the real X display, with its real timers, desktop
 // queries and windows, for a fixed time: what walking or gliding costs the pet's process and the
 // X server, without waiting for the pet to choose to move.
-//   held_motion walk|talk|glide|idle|perch [seconds]
-// "talk" walks with a speech bubble open all the time, which follows the pet; "perch" stands
-// still on the window top titled "bench-perch" (see many_windows.cpp), "idle" on the ground.
-// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s" where x_alone% is the X server over a window
-// of up to five seconds before the pet's window existed and wakeups/s counts the main thread's
-// voluntary context switches. Run under scripts/with-desktop.sh.
+//   held_motion walk|talk|critters|confetti|glide|idle|perch [seconds]
+// "talk" walks with a speech bubble open all the time, which follows the pet; "critters" walks
+// with the four babies and Shelly roaming; "confetti" stands with a burst of confetti always in
+// flight (a new commit celebration as the last one lands); "perch" stands still on the window
+// top titled "bench-perch" (see many_windows.cpp), "idle" on the ground.
+// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms" where x_alone%
+// is the X server over a window of up to five seconds before the pet's window existed,
+// wakeups/s counts the main thread's voluntary context switches and the last two are the 99th
+// percentiles of the wall time and of the GUI thread's CPU time of one event of the tick's timer. Run under
+// scripts/with-desktop.sh.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +28,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "pinchlet/pinchlet.h"
 #include "app/bubble.h"
@@ -73,6 +81,58 @@ long main_thread_wakeups()
     return 0;
 }
 
+qint64 thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Times the handling of every timer event, by the timer it came from (the tick's timer is the
+// one that fires most): wall time, and the GUI thread's CPU time, which the machine's other load
+// does not stretch.
+class TimedApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!measuring || event->type() != QEvent::Timer)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer took;
+        took.start();
+        const qint64 cpu0 = thread_cpu_ns();
+        const bool done = QApplication::notify(receiver, event);
+        auto& t = times[receiver];
+        t.wall.push_back(took.nsecsElapsed());
+        t.cpu.push_back(thread_cpu_ns() - cpu0);
+        return done;
+    }
+    // The 99th percentiles of the most frequent timer's events, in milliseconds: wall and CPU.
+    std::pair<double, double> busiest_p99_ms()
+    {
+        Took* busiest = nullptr;
+        for (auto& [timer, took] : times)
+            if (!busiest || took.wall.size() > busiest->wall.size())
+                busiest = &took;
+        if (!busiest || busiest->wall.empty())
+            return {0, 0};
+        return {p99_ms(busiest->wall), p99_ms(busiest->cpu)};
+    }
+    bool measuring = false;
+
+private:
+    struct Took {
+        std::vector<qint64> wall, cpu;
+    };
+    static double p99_ms(std::vector<qint64>& ns)
+    {
+        const auto at = ns.begin() + static_cast<long>(ns.size() * 99 / 100);
+        std::nth_element(ns.begin(), at, ns.end());
+        return static_cast<double>(*at) / 1e6;
+    }
+    std::unordered_map<QObject*, Took> times;
+};
+
 // Sets the pet on the window top of the window the harness opened for it.
 void perch(Pet& pet)
 {
@@ -97,7 +157,19 @@ void hold(Pinchlet& root, const std::string& mode)
         pet.close_bubble();
     if (mode == "talk" && !pet.bubble)
         pet.say("Walking and talking: this bubble follows me wherever I go! 🦀");
-    if ((mode == "walk" || mode == "talk") && pet.state != PetState::walking) {
+    if (mode == "critters") {
+        root.critters._start_intervention(); // no-ops while they are out
+        if (!root.critters.friend_)
+            root.critters.summon_friend();
+    }
+    if (mode == "confetti") {
+        pet.state = PetState::idle;
+        if (root.commit_tracker.confetti.empty())
+            root.commit_tracker.celebrate();
+        if (pet.bubble)
+            pet.close_bubble();
+    }
+    if ((mode == "walk" || mode == "talk" || mode == "critters") && pet.state != PetState::walking) {
         pet.support = Support::ground();
         pet.target_x = pet.x < pet.sw / 2 ? pet.sw - SPRITE_W - 10 : 10;
         pet.state = PetState::walking;
@@ -119,12 +191,12 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "walk";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
     const bool still = mode == "idle" || mode == "perch";
-    if (!still && mode != "walk" && mode != "talk" && mode != "glide") {
-        std::fprintf(stderr, "usage: held_motion walk|talk|glide|idle|perch [seconds]\n");
+    if (!still && mode != "walk" && mode != "talk" && mode != "critters" && mode != "confetti" && mode != "glide") {
+        std::fprintf(stderr, "usage: held_motion walk|talk|critters|confetti|glide|idle|perch [seconds]\n");
         return 64;
     }
     prepare_toolkit();
-    QApplication app(argc, argv);
+    TimedApp app(argc, argv);
 
     const double alone_seconds = std::min(seconds, 5.0);
     const double x_before = x_server_cpu_seconds();
@@ -146,7 +218,7 @@ int main(int argc, char** argv)
     QTimer holder;
     QObject::connect(&holder, &QTimer::timeout, [&] { hold(root, mode); });
     if (!still)
-        holder.start(1000);
+        holder.start(mode == "confetti" ? 100 : 1000);
 
     long long ticks_before = 0;
     long wakeups_before = 0;
@@ -158,13 +230,15 @@ int main(int argc, char** argv)
         x0 = x_server_cpu_seconds();
         ticks_before = root.pet.anim_count;
         wakeups_before = main_thread_wakeups();
+        app.measuring = true;
     });
     QTimer::singleShot(static_cast<int>(2000 + seconds * 1000), [&] {
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
-        std::printf("%.2f %.2f %.2f %lld %.2f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
+        const auto [p99_wall, p99_cpu] = app.busiest_p99_ms();
+        std::printf("%.2f %.2f %.2f %lld %.2f %.3f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
                     100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before,
-                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds);
+                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, p99_wall, p99_cpu);
         std::filesystem::remove(state_file);
         std::fflush(stdout);
         std::_Exit(0);

@@ -13,13 +13,13 @@ runs=${BENCH_RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 map_wait=$build/bench/map_wait
 : "${DISPLAY:?run it on an X display, e.g. bash scripts/with-desktop.sh bash bench/run.sh $1}"
-for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows"; do
+for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips"; do
   [ -x "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
 # --- micro-benchmarks ---------------------------------------------------------------------
 if [ "${BENCH_MICRO:-1}" != 0 ]; then
-  for b in bench_tick bench_motion bench_draw bench_desktop bench_ai; do
+  for b in bench_tick bench_motion bench_draw bench_desktop bench_watcher bench_ai; do
     [ -x "$build/bench/$b" ] || continue
     echo "== $b"
     "$build/bench/$b"
@@ -152,9 +152,9 @@ measure_pet() {
 # --- the pet held in one motion -----------------------------------------------------------
 held_seconds=${BENCH_HELD_SECONDS:-20}
 echo
-echo "== the pet held idle, walking, walking with a bubble, gliding: $runs run(s) of $held_seconds s each"
-printf '%-6s %9s %9s %9s %9s %10s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s"
-for motion in idle walk talk glide; do
+echo "== the pet held idle, walking, walking with a bubble, walking among the babies and Shelly, with confetti in flight, gliding: $runs run(s) of $held_seconds s each"
+printf '%-8s %9s %9s %9s %9s %10s %12s %12s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s" "tick p99 ms" "tick CPU p99"
+for motion in idle walk talk critters confetti glide; do
   : >"$work/held-$motion"
   for run in $(seq "$runs"); do
     env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion" \
@@ -163,9 +163,12 @@ for motion in idle walk talk glide; do
   pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
   x=$(cut -d' ' -f2 "$work/held-$motion" | median)
   alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
-  printf '%-6s %9s %9s %9s %9.2f %10s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
-    "$(cut -d' ' -f5 "$work/held-$motion" | median)"
+  printf '%-8s %9s %9s %9s %9.2f %10s %12s %12s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
+    "$(cut -d' ' -f5 "$work/held-$motion" | median)" "$(cut -d' ' -f6 "$work/held-$motion" | median)" \
+    "$(cut -d' ' -f7 "$work/held-$motion" | median)"
 done
+
+source "$here/churn.sh"
 
 source "$here/still.sh"
 

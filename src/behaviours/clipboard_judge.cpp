@@ -1,48 +1,17 @@
 #include "behaviours/clipboard_judge.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
 #include "ai/brain.h"
 #include "behaviours/clipboard_rules.h"
 
-namespace {
-const char* const SECRET_HINT = "x-kde-passwordManagerHint";
-}
-
-ClipboardJudge::ClipboardJudge(Pet& pet, Brain& brain) : pet_(pet), brain_(brain)
+ClipboardJudge::ClipboardJudge(Pet& pet, Brain& brain, std::unique_ptr<ClipboardReader> reader)
+    : pet_(pet), brain_(brain), reader_(std::move(reader))
 {
-    if (QClipboard* clip = QGuiApplication::clipboard())
-        watch_ = QObject::connect(clip, &QClipboard::changed, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard)
-                changed_ = true;
-        });
-}
-
-ClipboardJudge::~ClipboardJudge()
-{
-    QObject::disconnect(watch_);
-}
-
-std::optional<std::string> ClipboardJudge::read_text() const
-{
-    const QClipboard* clip = QGuiApplication::clipboard();
-    const QMimeData* data = clip ? clip->mimeData(QClipboard::Clipboard) : nullptr;
-    if (!data || !data->hasText())
-        return std::nullopt;
-    if (data->data(SECRET_HINT).trimmed() == "secret")
-        return std::nullopt;
-    return data->text().toStdString();
 }
 
 void ClipboardJudge::_poll_clipboard()
 {
     const double now = pet_.now();
-    if (!changed_)
-        return;
-    changed_ = false;
-    const std::optional<std::string> text = read_text();
+    const std::optional<std::string> text = reader_->take();
     if (!text || text->empty() || text == clip_last)
         return;
     const bool first = !clip_last;

@@ -1,22 +1,22 @@
 #pragma once
 
-#include <QMetaObject>
-
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/pet.h"
+#include "platform/clipboard_reader.h"
 
 class Brain;
 
 // Every 3 s the pet looks at what the user copied (the CLIPBOARD selection) and may comment:
 // errors, Stack Overflow, links, huge copies, now and then anything. At most one comment a
-// minute, only while it stands or walks. The text is read only after the clipboard reported a
-// change; text a password manager marks secret is never looked at.
+// minute, only while it stands or walks. The reader reads the text only after the clipboard
+// reported a change, never making the pet wait; text a password manager marks secret is never
+// looked at.
 class ClipboardJudge {
 public:
-    ClipboardJudge(Pet& pet, Brain& brain);
-    ~ClipboardJudge();
+    ClipboardJudge(Pet& pet, Brain& brain, std::unique_ptr<ClipboardReader> reader);
     ClipboardJudge(const ClipboardJudge&) = delete;
     ClipboardJudge& operator=(const ClipboardJudge&) = delete;
 
@@ -25,12 +25,10 @@ public:
     std::optional<std::string> clip_last; // the last text seen
     double clip_said = 0.0;               // when the last comment (or AI request) was made
 
-private:
-    // The clipboard's text, nothing when it holds no text or a secret.
-    std::optional<std::string> read_text() const;
+    const ClipboardReader& reader() const { return *reader_; }
 
+private:
     Pet& pet_;
     Brain& brain_;
-    bool changed_ = true; // read once at the start: that text is only remembered
-    QMetaObject::Connection watch_;
+    std::unique_ptr<ClipboardReader> reader_;
 };

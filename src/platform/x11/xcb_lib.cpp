@@ -25,10 +25,22 @@ Xcb load()
     lib.bind(x.request_check, "xcb_request_check");
     lib.bind(x.query_tree, "xcb_query_tree");
     lib.bind(x.query_tree_reply, "xcb_query_tree_reply");
-    if (!x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry || !x.get_geometry_reply
-        || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property || !x.get_property_reply
-        || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes || !x.flush
-        || !x.change_window_attributes_checked || !x.request_check || !x.query_tree || !x.query_tree_reply)
+    bool worker_calls = lib.bind(x.connect, "xcb_connect");
+    worker_calls &= lib.bind(x.disconnect, "xcb_disconnect");
+    worker_calls &= lib.bind(x.connection_has_error, "xcb_connection_has_error");
+    worker_calls &= lib.bind(x.get_file_descriptor, "xcb_get_file_descriptor");
+    worker_calls &= lib.bind(x.get_setup, "xcb_get_setup");
+    worker_calls &= lib.bind(x.setup_roots_iterator, "xcb_setup_roots_iterator");
+    worker_calls &= lib.bind(x.generate_id, "xcb_generate_id");
+    worker_calls &= lib.bind(x.create_window, "xcb_create_window");
+    worker_calls &= lib.bind(x.intern_atom, "xcb_intern_atom");
+    worker_calls &= lib.bind(x.intern_atom_reply, "xcb_intern_atom_reply");
+    worker_calls &= lib.bind(x.convert_selection, "xcb_convert_selection");
+    worker_calls &= lib.bind(x.poll_for_event, "xcb_poll_for_event");
+    if (!worker_calls || !x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry
+        || !x.get_geometry_reply || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property
+        || !x.get_property_reply || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes
+        || !x.flush || !x.change_window_attributes_checked || !x.request_check || !x.query_tree || !x.query_tree_reply)
         x = Xcb{};
     return x;
 }

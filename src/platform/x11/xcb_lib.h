@@ -24,6 +24,19 @@ struct Xcb {
     decltype(&::xcb_query_tree) query_tree = nullptr;
     decltype(&::xcb_query_tree_reply) query_tree_reply = nullptr;
     decltype(&::xcb_flush) flush = nullptr;
+    // for connections of the program's own workers
+    decltype(&::xcb_connect) connect = nullptr;
+    decltype(&::xcb_disconnect) disconnect = nullptr;
+    decltype(&::xcb_connection_has_error) connection_has_error = nullptr;
+    decltype(&::xcb_get_file_descriptor) get_file_descriptor = nullptr;
+    decltype(&::xcb_get_setup) get_setup = nullptr;
+    decltype(&::xcb_setup_roots_iterator) setup_roots_iterator = nullptr;
+    decltype(&::xcb_generate_id) generate_id = nullptr;
+    decltype(&::xcb_create_window) create_window = nullptr;
+    decltype(&::xcb_intern_atom) intern_atom = nullptr;
+    decltype(&::xcb_intern_atom_reply) intern_atom_reply = nullptr;
+    decltype(&::xcb_convert_selection) convert_selection = nullptr;
+    decltype(&::xcb_poll_for_event) poll_for_event = nullptr;
 };
 
 // The loaded functions; all null when libxcb cannot be loaded or lacks one of them.

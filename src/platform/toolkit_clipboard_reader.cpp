@@ -1,0 +1,50 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/clipboard_reader.h"
+
+namespace {
+
+const char* const SECRET_HINT = "x-kde-passwordManagerHint";
+
+// Reads through QClipboard: the read waits for the owner as long as the toolkit lets it.
+class ToolkitClipboardReader : public ClipboardReader {
+public:
+    ToolkitClipboardReader()
+    {
+        if (QClipboard* clip = QGuiApplication::clipboard())
+            watch_ = QObject::connect(clip, &QClipboard::changed, [this](QClipboard::Mode mode) {
+                if (mode == QClipboard::Clipboard)
+                    changed_ = true;
+            });
+    }
+    ~ToolkitClipboardReader() override { QObject::disconnect(watch_); }
+    ToolkitClipboardReader(const ToolkitClipboardReader&) = delete;
+    ToolkitClipboardReader& operator=(const ToolkitClipboardReader&) = delete;
+
+    std::optional<std::string> take() override
+    {
+        if (!changed_)
+            return std::nullopt;
+        changed_ = false;
+        const QClipboard* clip = QGuiApplication::clipboard();
+        const QMimeData* data = clip ? clip->mimeData(QClipboard::Clipboard) : nullptr;
+        if (!data || !data->hasText() || data->data(SECRET_HINT).trimmed() == "secret")
+            return std::nullopt;
+        return data->text().toStdString();
+    }
+
+    long long round_trips() const override { return 0; }
+
+private:
+    bool changed_ = true; // the text already there at the start is read once
+    QMetaObject::Connection watch_;
+};
+
+} // namespace
+
+std::unique_ptr<ClipboardReader> make_toolkit_clipboard_reader()
+{
+    return std::make_unique<ToolkitClipboardReader>();
+}
