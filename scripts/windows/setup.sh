@@ -123,13 +123,14 @@ build_gtest() {
   cmake --install "$prefix.build/gtest"
 }
 
-# Header-only libraries: Debian's headers and CMake files, copied beside the cross-built ones so
-# that the cross build never looks into the machine's own /usr/include.
+# Header-only libraries, copied beside the cross-built ones so that the cross build never looks
+# into the machine's own /usr/include: Debian's nlohmann-json, and cpp-httplib's whole header from
+# its source package (Debian's binary package splits it into a header and a Linux library).
 copy_headers() {
   mkdir -p "$deps/include" "$deps/share/cmake"
   cp -r /usr/include/nlohmann "$deps/include/"
   cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
-  cp /usr/include/httplib.h "$deps/include/"
+  cp "$(fetch_source cpp-httplib)/httplib.h" "$deps/include/"
 }
 
 start=$SECONDS

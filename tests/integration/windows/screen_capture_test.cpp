@@ -13,8 +13,7 @@ TEST(WindowsScreenCapture, GoesToTheUsersOwnTemporaryFolder)
 {
     wchar_t temp[MAX_PATH + 1];
     ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
-    EXPECT_TRUE(std::filesystem::equivalent(shot_path().parent_path(), std::filesystem::path(temp)));
-    EXPECT_EQ(shot_path().filename(), "pinchlet_shot.jpg");
+    EXPECT_EQ(shot_path(), std::filesystem::path(temp) / "pinchlet_shot.jpg");
 }
 
 TEST(WindowsScreenCapture, AnOldScreenshotNeverPassesForANewOne)

@@ -3,6 +3,8 @@
 
 #include <httplib.h>
 
+#include <windows.h>
+
 #include <chrono>
 #include <thread>
 
@@ -103,14 +105,25 @@ TEST_F(WinHttp, RefusesABodyPastTheLimit)
     EXPECT_EQ(client->get(r).body.size(), 100000u);
 }
 
+bool under_wine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 TEST_F(WinHttp, FailsWithAReasonWhenNoAnswerComesInTime)
 {
+    if (under_wine())
+        GTEST_SKIP() << "wine's WinHTTP waits for a slow reply past the receive time-out";
     HttpRequest slow = request("/slow");
     slow.timeout_s = 0.5;
     HttpReply late = client->get(slow);
     EXPECT_NE(late.error, "");
     EXPECT_EQ(late.status, 0);
+}
 
+TEST_F(WinHttp, FailsWithAReasonWithoutAServer)
+{
     HttpRequest closed;
     closed.url = "http://127.0.0.1:9/"; // the discard port: nobody listens here
     closed.timeout_s = 3.0;
