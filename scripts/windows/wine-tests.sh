@@ -16,6 +16,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "wine prefix made in $((SECONDS - start)) s"
 fi
 # One wine server for every program of the run, instead of one started and ended per test.
-wineserver -p
+wineserver -p </dev/null >/dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure --timeout 300
 bash "$here/e2e.sh" "$build"
