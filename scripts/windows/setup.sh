@@ -63,6 +63,7 @@ fetch_source() {
   echo "$src/$package-$version"
 }
 
+# The build functions chain their steps with && : "set -e" does not act inside the "||" below.
 # Runs "build_<name> <source dir> <prefix> <options>" unless the stamp in <prefix> says the same
 # source and options.
 built_once() {
@@ -89,16 +90,47 @@ qt_options="-DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_sql=OFF -DFEATURE_n
 -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
 -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_jpeg=OFF \
 -DFEATURE_sql=OFF -DFEATURE_direct2d=OFF -DFEATURE_accessibility=ON"
+# Debian's source leaves out the Wintab header (its licence forbids changes): Wine's declarations of
+# the same interface stand in. The windows plugin asks for the DirectWrite font database whenever
+# DirectWrite 3 is there, but Gui builds it only along with Direct2D, which is left out here.
+patch_qt_source() {
+  local dir=$1 wintab=$1/src/3rdparty/wintab
+  if [ ! -f "$wintab/wintab.h" ]; then
+    mkdir -p "$wintab"
+    cp /usr/include/wine/wine/windows/pktdef.h "$wintab/"
+    cp /usr/include/wine/wine/windows/wintab.h "$wintab/wine_wintab.h"
+    cat > "$wintab/wintab.h" <<'HEADER'
+/* Wine's Wintab declarations, with the two macros they take from Wine's own headers. */
+#pragma once
+#include <windows.h>
+#ifndef DECL_WINELIB_TYPE_AW
+#ifdef UNICODE
+#define DECL_WINELIB_TYPE_AW(type) typedef type##W type;
+#else
+#define DECL_WINELIB_TYPE_AW(type) typedef type##A type;
+#endif
+#endif
+#ifndef API
+#define API WINAPI
+#endif
+#include "wine_wintab.h"
+HEADER
+  fi
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$dir/src/plugins/platforms/windows/qwindowsintegration.cpp"
+}
+
 build_qt() {
   local dir=$1 prefix=$2 options=$3
+  patch_qt_source "$dir"
   # shellcheck disable=SC2086
   nice cmake -G Ninja -S "$dir" -B "$prefix.build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DBUILD_SHARED_LIBS=ON -DQT_FEATURE_optimize_size=OFF $options
-  nice cmake --build "$prefix.build" -j "$jobs"
-  cmake --install "$prefix.build"
+    -DBUILD_SHARED_LIBS=ON -DQT_FEATURE_optimize_size=OFF $options &&
+    nice cmake --build "$prefix.build" -j "$jobs" &&
+    cmake --install "$prefix.build"
 }
 
 zip_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
@@ -108,9 +140,9 @@ build_zip() {
   local dir=$1 prefix=$2 options=$3
   # shellcheck disable=SC2086
   nice cmake -G Ninja -S "$dir" -B "$prefix.build/zip" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" $options
-  nice cmake --build "$prefix.build/zip" -j "$jobs"
-  cmake --install "$prefix.build/zip"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" $options &&
+    nice cmake --build "$prefix.build/zip" -j "$jobs" &&
+    cmake --install "$prefix.build/zip"
 }
 
 gtest_options="-DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF"
@@ -118,9 +150,9 @@ build_gtest() {
   local prefix=$2 options=$3 # the sources: /usr/src/googletest
   # shellcheck disable=SC2086
   nice cmake -G Ninja -S /usr/src/googletest -B "$prefix.build/gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" $options
-  nice cmake --build "$prefix.build/gtest" -j "$jobs"
-  cmake --install "$prefix.build/gtest"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" $options &&
+    nice cmake --build "$prefix.build/gtest" -j "$jobs" &&
+    cmake --install "$prefix.build/gtest"
 }
 
 # Header-only libraries, copied beside the cross-built ones so that the cross build never looks
