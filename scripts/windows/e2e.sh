@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the unpacked Windows program under wine (run by wine-tests.sh inside the
-# private desktop): the crab shows with the colour key transparent (the desktop shows through
-# around it, the key colour nowhere), a second start ends at once with status 0, and state.json
+# private desktop): the crab shows on a transparent window (the desktop shows through around it,
+# the magenta of a colour key nowhere), a second start ends at once with status 0, and state.json
 # is written in the user's roaming application data folder when the session ends.
 set -euo pipefail
 build=$1
@@ -43,20 +43,20 @@ sleep 4 # the crab lands and is drawn
 pet_windows > "$out/windows.txt"
 import -window root "$out/desktop.png"
 
-# Every mapped pet window of a useful size: no key-coloured pixel in it, some of the desktop's
-# colour (seen through the key) and some of the crab's own.
+# One of the pet's windows has no magenta pixel in it, some of the desktop's colour (seen through
+# it) and some of the crab's own.
 crab_seen=1
 while read -r geometry; do
   counts=$(convert "$out/desktop.png" -crop "$geometry" +repage -format %c histogram:info:-)
   key=$(echo "$counts" | grep -ci '#FF00FF' || true)
-  desk=$(echo "$counts" | grep -i "$background" | awk -F: '{s += $1} END {print s + 0}')
+  desk=$(echo "$counts" | { grep -i "$background" || true; } | awk -F: '{s += $1} END {print s + 0}')
   total=$(echo "$counts" | awk -F: '{s += $1} END {print s + 0}')
   echo "window $geometry: $total pixels, $desk of the desktop, key colour lines: $key" >> "$out/pixels.txt"
   if [ "$key" = 0 ] && [ "$desk" -gt 0 ] && [ "$((total - desk))" -gt 200 ]; then
     crab_seen=0
   fi
 done < <(awk '{for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) {print $i; break}}' "$out/windows.txt")
-check "the crab shows with the desktop around it and no key colour (see $out/desktop.png)" test "$crab_seen" = 0
+check "the crab shows with the desktop around it and no magenta (see $out/desktop.png)" test "$crab_seen" = 0
 
 second_status=0
 timeout 120 wine "$exe" > "$out/second.log" 2>&1 || second_status=$?
