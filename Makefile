@@ -1,13 +1,16 @@
 # make run   installs what is missing, builds, and starts the pet (headless demo without a display)
 # make test  installs what is missing, builds, and runs every test on a private headless desktop
 # make package  builds the Debian package $(BUILD)/pinchlet_<version>_<arch>.deb
+# make windows  cross-builds the Windows program: $(WINDOWS_BUILD)/Pinchlet/ and its zip
+# make windows-test  runs the Windows program's tests under wine on a private headless desktop
 BUILD ?= build
 PACKAGED_BUILD ?= build-packaged
+WINDOWS_BUILD ?= build-windows
 # Debian's compiler and linker flags for programs it ships (hardening included).
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build build-user run test sanitize bench package clean format
+.PHONY: deps build build-user run test sanitize bench package windows windows-test clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -44,8 +47,15 @@ package: deps
 	@mkdir -p $(BUILD) && rm -f $(BUILD)/pinchlet_*.deb && cp $(PACKAGED_BUILD)/deb/pinchlet_*.deb $(BUILD)/
 	@ls $(BUILD)/pinchlet_*.deb
 
+windows:
+	@bash scripts/windows/setup.sh
+	@bash scripts/windows/build.sh $(WINDOWS_BUILD)
+
+windows-test: windows
+	@bash scripts/windows/test.sh $(WINDOWS_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(PACKAGED_BUILD) build-user build-asan build-tsan
+	rm -rf $(BUILD) $(PACKAGED_BUILD) build-user build-asan build-tsan $(WINDOWS_BUILD)
 
 format:
 	git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' | xargs clang-format -i

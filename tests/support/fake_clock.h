@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "core/rng.h"
+#include "time_zone_env.h"
 
 // The process's time zone for as long as this lives; the one before comes back afterwards.
 class ZoneOverride {
@@ -19,17 +20,9 @@ public:
     {
         if (const char* tz = std::getenv("TZ"))
             saved_ = tz;
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
+        set_time_zone_env(zone);
     }
-    ~ZoneOverride()
-    {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    ~ZoneOverride() { set_time_zone_env(saved_); }
     ZoneOverride(const ZoneOverride&) = delete;
     ZoneOverride& operator=(const ZoneOverride&) = delete;
 

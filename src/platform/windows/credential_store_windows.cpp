@@ -2,18 +2,12 @@
 // with the target name "Pinchlet/<entry>". The key is kept as its UTF-8 bytes.
 #include "platform/credential_store.h"
 
+#include "platform/windows/wide_text.h"
+
 #include <windows.h>
 #include <wincred.h>
 
 namespace {
-
-std::wstring widen(const std::string& text)
-{
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 std::wstring target_of(const std::string& entry)
 {
@@ -34,6 +28,8 @@ public:
 
     bool store_api_key(const std::string& entry, const std::string& key) override
     {
+        if (key.size() > CRED_MAX_CREDENTIAL_BLOB_SIZE)
+            return false; // more than a credential holds
         std::wstring target = target_of(entry);
         std::wstring user = L"Pinchlet";
         CREDENTIALW credential{};

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <windows.h>
-
 void prepare_toolkit()
 {
 }
@@ -19,13 +17,11 @@ bool shaping_on()
 
 std::string make_transparent(QWidget* win)
 {
-    // Every pixel of exactly the key colour is not shown, and clicks pass through it.
-    HWND hwnd = reinterpret_cast<HWND>(win->winId());
-    LONG style = GetWindowLongW(hwnd, GWL_EXSTYLE);
-    SetWindowLongW(hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
-    if (SetLayeredWindowAttributes(hwnd, RGB(0xff, 0x00, 0xff), 0, LWA_COLORKEY))
-        return "#ff00ff";
-    return "#1d1c1a";
+    // A layered window with per-pixel alpha: only what is painted shows, and clicks pass through
+    // the transparent pixels. (A colour key does not last: the toolkit takes the layered style
+    // off an opaque frameless window each time it draws it.)
+    win->setAttribute(Qt::WA_TranslucentBackground);
+    return "transparent";
 }
 
 void shape_window(QWidget*, const std::vector<ShapeRect>&)

@@ -65,6 +65,8 @@ private:
             reply.error = last_error("opening the request");
             return reply;
         }
+        // The request keeps its own time-outs (wine, for one, does not take the session's over).
+        WinHttpSetTimeouts(req.get(), timeout_ms, timeout_ms, timeout_ms, timeout_ms);
         DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof no_redirects);
         std::wstring headers;
