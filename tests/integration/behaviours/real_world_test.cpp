@@ -40,9 +40,13 @@ protected:
 
 TEST_F(RealWorldTest, TextCopiedByAnotherProgramIsJudged)
 {
-    still_pet();
     // xclip stays behind to serve the selection: its output must not hold the test runner's pipe.
-    ASSERT_EQ(sh("printf 'already on the clipboard' | xclip -selection clipboard >/dev/null 2>&1"), 0);
+    // The pet starts once the text is there, whatever an earlier program left on the clipboard.
+    ASSERT_EQ(sh("printf 'already on the clipboard' | xclip -selection clipboard >/dev/null 2>&1 && "
+                 "for i in $(seq 50); do [ \"$(xclip -o -selection clipboard)\" = 'already on the clipboard' ] && "
+                 "exit 0; sleep 0.1; done; exit 1"),
+              0);
+    still_pet();
     poll_until_seen("already on the clipboard");
     EXPECT_TRUE(said().empty()); // only remembered
     clock.advance(61);
