@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "pet_process.h"
+#include "scoped_env.h"
 
 // After every other header: X11 defines None, Bool, Status and more.
 #include <X11/Xlib.h>
@@ -19,30 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 const char* const FAKE_XPRINTIDLE = R"(#!/bin/sh
 # The idle time the test chose, in ms; none when the pointer moved since the last reading.
