@@ -12,8 +12,10 @@ std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac, co
     }
     if (is_mac)
         return home / "Library" / "Application Support" / "Pinchlet";
-    const std::filesystem::path xdg_config_home(xdg_config_home_env_or_empty);
-    return (xdg_config_home.is_absolute() ? xdg_config_home : home / ".config") / "pinchlet";
+    // A relative XDG_CONFIG_HOME is ignored. Absolute is a POSIX path here, whatever system the
+    // rule is computed on.
+    const bool absolute = !xdg_config_home_env_or_empty.empty() && xdg_config_home_env_or_empty.front() == '/';
+    return (absolute ? std::filesystem::path(xdg_config_home_env_or_empty) : home / ".config") / "pinchlet";
 }
 
 bool create_config_dir(const std::filesystem::path& dir)

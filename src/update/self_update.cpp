@@ -74,7 +74,8 @@ fs::path prepare_windows_swap(HttpClient& http, const std::string& win_zip_url, 
     write_file(folder / "update.zip", download(http, win_zip_url, settings.limits));
     const fs::path new_exe = folder / NEW_EXE_NAME;
     extract_update_exe(folder / "update.zip", new_exe, settings.limits);
-    const std::string problem = settings.check_signature ? settings.check_signature(new_exe) : "no signature check";
+    const std::string problem =
+        settings.check_signature ? settings.check_signature(new_exe, own_exe) : "no signature check";
     if (!problem.empty())
         throw std::runtime_error("update exe refused: " + problem);
 

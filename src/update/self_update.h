@@ -15,8 +15,9 @@
 // its signature and write the swap script; otherwise, or when any step fails, send the user to
 // the download page.
 
-// Empty when the executable's signature is trusted, otherwise why not.
-using SignatureCheck = std::function<std::string(const std::filesystem::path&)>;
+// Empty when the new executable (the first path) carries a trusted signature by the same signer as
+// the running program's executable (the second), otherwise why not.
+using SignatureCheck = std::function<std::string(const std::filesystem::path&, const std::filesystem::path&)>;
 
 struct SelfUpdateSettings {
     std::string site_url;           // the product site, for its download page

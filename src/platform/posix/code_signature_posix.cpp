@@ -1,6 +1,6 @@
 #include "platform/code_signature.h"
 
-std::string code_signature_problem(const std::filesystem::path&)
+std::string code_signature_problem(const std::filesystem::path&, const std::filesystem::path&)
 {
     return "signature check not supported on this system";
 }

@@ -44,8 +44,9 @@ protected:
         settings.site_url = "https://pinchlet.example";
         settings.can_replace_self = true;
         settings.own_exe = "/opt/Pinchlet/Pinchlet.exe";
-        settings.check_signature = [this](const fs::path& exe) {
+        settings.check_signature = [this](const fs::path& exe, const fs::path& own_exe) {
             checked.push_back(exe);
+            EXPECT_EQ(own_exe, settings.own_exe);
             return signature_answer;
         };
         settings.limits.max_exe_bytes = 2 * MIN_EXE;

@@ -22,7 +22,10 @@ TEST_F(DrawTest, CrownFromTwentyFiveCommitsAndSulkColours)
     Pet& p = pet();
     p.st["commits"] = 24;
     p.draw(WALK1);
-    EXPECT_EQ(drawn_colour(4, 1), QColor("#1d1c1a")) << "no crown at 24";
+    // The window's background: a dark colour under X11 (the shape cuts it away), transparent
+    // where the system blends windows.
+    const QColor background = drawn_colour(0, 0);
+    EXPECT_EQ(drawn_colour(4, 1), background) << "no crown at 24";
     p.st["commits"] = 25;
     p.draw(WALK1);
     EXPECT_EQ(drawn_colour(4, 1), QColor(QString::fromStdString(GOLD))) << "crown at 25";

@@ -146,6 +146,9 @@ TEST(Config, SaveReportsAFailedWrite)
 
 TEST(Config, RewriteKeepsTheFilePrivate)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "owner-only file modes are POSIX bits; Windows files have none";
+#endif
     TempDir dir;
     auto file = dir.write("config.json", R"({"gemini_key": "hand written"})");
     const auto private_perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;

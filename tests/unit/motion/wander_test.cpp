@@ -65,7 +65,9 @@ TEST_F(WanderTest, ChoosingTheNextMovement)
     EXPECT_EQ(desktop.platform_reads, reads + 1);
     EXPECT_EQ(p.state, PetState::gliding);
     EXPECT_EQ(p.glide_target, (std::pair<double, double>{150, 200 - 56}));
-    ticks(80);
+    // The glide's length follows the screen's height (the ground line), which the platform
+    // gives; 6 s is ample for any screen and well before the next wander, 8 s after arrival.
+    ticks(150);
     EXPECT_EQ(p.state, PetState::idle);
     EXPECT_EQ(p.support, Support::on(high));
     EXPECT_EQ(p.x, 150);
