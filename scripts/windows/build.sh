@@ -11,7 +11,6 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -G Ninja -S "$repo" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_BUILD_TYPE=Release -DPINCHLET_PACKAGED=ON -DPINCHLET_WERROR=ON -DPINCHLET_BENCH=OFF >/dev/null
 fi

@@ -158,11 +158,12 @@ build_gtest() {
 # Header-only libraries, copied beside the cross-built ones so that the cross build never looks
 # into the machine's own /usr/include: Debian's nlohmann-json, and cpp-httplib's whole header from
 # its source package (Debian's binary package splits it into a header and a Linux library).
+# Copied with their own times, so that a later run leaves the build nothing to redo.
 copy_headers() {
   mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/nlohmann "$deps/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
-  cp "$(fetch_source cpp-httplib)/httplib.h" "$deps/include/"
+  cp -rp /usr/include/nlohmann "$deps/include/"
+  cp -rp /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+  cp -p "$(fetch_source cpp-httplib)/httplib.h" "$deps/include/"
 }
 
 start=$SECONDS

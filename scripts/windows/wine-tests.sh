@@ -32,5 +32,10 @@ echo "Left out under wine, with the reason (tests/wine-skips.txt):"
 grep -v '^#' "$here/../../tests/wine-skips.txt" | sed 's/^/  /'
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 || status=$?
+# The end-to-end checks start from a fresh wine session: the desktop process the test programs
+# started would paint over the plain desktop they compare against.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p </dev/null >/dev/null 2>&1
 bash "$here/e2e.sh" "$build" || status=$?
 exit "$status"

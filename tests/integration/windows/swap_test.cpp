@@ -1,0 +1,87 @@
+// The swap script as the self-update writes it, run by the system's command processor: it waits
+// until the installed executable is free, copies the update over it, starts it and cleans up.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/process_integration.h"
+#include "platform/swap_launch.h"
+#include "temp_dir.h"
+#include "update/swap_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Started as "Pinchlet.exe" by the swap script, this test program is the new version: it leaves a
+// note beside itself and ends before any test runs.
+const bool started_as_update = [] {
+    const fs::path exe = own_executable();
+    if (exe.filename() != "Pinchlet.exe")
+        return false;
+    std::ofstream(exe.parent_path() / "started.txt") << "the new version runs";
+    std::exit(0);
+}();
+
+std::string bytes_of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Waits until the file's existence is `wanted`, at most `within`.
+bool comes_to(const fs::path& file, bool wanted, std::chrono::seconds within)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (fs::exists(file) != wanted) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+TEST(WindowsSwap, TheUpdateReplacesTheProgramOnceItIsFreeAndStarts)
+{
+    ASSERT_FALSE(started_as_update);
+    TempDir dir;
+    // A folder name with the characters a batch file treats specially.
+    const fs::path app = dir / "Pinchlet 100% & co";
+    fs::create_directories(app);
+    const fs::path installed = app / "Pinchlet.exe";
+    std::ofstream(installed, std::ios::binary) << "the old version";
+    const fs::path update_dir = dir / "pinchlet_upd_1";
+    fs::create_directories(update_dir);
+    const fs::path new_exe = update_dir / "pinchlet_new.exe";
+    fs::copy_file(own_executable(), new_exe);
+    const auto text = swap_script(new_exe.string(), installed.string());
+    ASSERT_TRUE(text);
+    const fs::path script = update_dir / "swap.bat";
+    std::ofstream(script, std::ios::binary) << *text;
+
+    // The old program has not ended yet: its executable cannot be written for a while.
+    HANDLE busy = CreateFileW(installed.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(start_swap_script(script));
+    std::this_thread::sleep_for(4s);
+    EXPECT_EQ(bytes_of(installed), "the old version") << "written while still in use";
+    CloseHandle(busy);
+
+    EXPECT_TRUE(comes_to(app / "started.txt", true, 60s)) << "the new version did not start";
+    EXPECT_EQ(bytes_of(installed), bytes_of(own_executable()));
+    EXPECT_TRUE(comes_to(new_exe, false, 20s)) << "the downloaded file is left behind";
+    EXPECT_TRUE(comes_to(script, false, 20s)) << "the script is left behind";
+}
+
+} // namespace
