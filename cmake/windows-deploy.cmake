@@ -25,6 +25,9 @@ add_custom_command(OUTPUT ${deploy_zip}
     ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll ${deploy_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${qt_plugins}/platforms/qwindows.dll ${deploy_dir}/platforms
   COMMAND ${CMAKE_COMMAND} -E copy ${qt_plugins}/styles/qwindowsvistastyle.dll ${deploy_dir}/styles
+  # The libraries' debugging sections and local symbols (libstdc++ alone carries over 20 MB) stay
+  # out of the package; what they export is listed in their export tables, which stay.
+  COMMAND ${CMAKE_STRIP} --strip-unneeded ${deploy_dir}/*.dll ${deploy_dir}/platforms/*.dll ${deploy_dir}/styles/*.dll
   COMMAND ${CMAKE_COMMAND} -E tar cf ${deploy_zip} --format=zip Pinchlet
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS pinchlet
