@@ -107,11 +107,12 @@ int main(int argc, char** argv)
         root.check_update(true);
         downloader = std::thread([&] {
             const auto http = make_http_client();
-            SelfUpdateSettings settings{url,
-                                        true,
-                                        state_file.parent_path() / "Pinchlet.exe",
-                                        [](const std::filesystem::path&) { return std::string(); },
-                                        {}};
+            SelfUpdateSettings settings{
+                url,
+                true,
+                state_file.parent_path() / "Pinchlet.exe",
+                [](const std::filesystem::path&, const std::filesystem::path&) { return std::string(); },
+                {}};
             const nlohmann::ordered_json doc = {{"version", "99.0"}, {"win", url + "/update.zip"}};
             while (downloading) {
                 const Message m = self_update_message(*http, doc, settings);
