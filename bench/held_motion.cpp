@@ -34,6 +34,7 @@
 #include "pinchlet/pinchlet.h"
 #include "app/bubble.h"
 #include "bench_pet.h"
+#include "x_server_cpu.h"
 #include "platform/window_look.h"
 
 namespace {
@@ -46,30 +47,6 @@ double own_cpu_seconds()
     getrusage(RUSAGE_SELF, &use);
     auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return secs(use.ru_utime) + secs(use.ru_stime);
-}
-
-// CPU time of the X server of DISPLAY, found through its lock file, summed over its threads from
-// the scheduler's nanosecond counters (the clock ticks of /proc/PID/stat are 10 ms coarse, as
-// large as a whole second's work of a moving pet); -1 when it is not local.
-double x_server_cpu_seconds()
-{
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    const auto colon = display.find(':');
-    if (colon == std::string::npos)
-        return -1;
-    std::ifstream lock("/tmp/.X" + std::to_string(std::atoi(display.c_str() + colon + 1)) + "-lock");
-    long pid = 0;
-    if (!(lock >> pid))
-        return -1;
-    long long ns = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream stat(task.path() / "schedstat");
-        long long run = 0;
-        if (stat >> run)
-            ns += run;
-    }
-    return static_cast<double>(ns) / 1e9;
 }
 
 long main_thread_wakeups()

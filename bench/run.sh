@@ -13,7 +13,7 @@ runs=${BENCH_RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 map_wait=$build/bench/map_wait
 : "${DISPLAY:?run it on an X display, e.g. bash scripts/with-desktop.sh bash bench/run.sh $1}"
-for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips"; do
+for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips" "$build/bench/shaped_moves"; do
   [ -x "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
@@ -154,18 +154,27 @@ held_seconds=${BENCH_HELD_SECONDS:-20}
 echo
 echo "== the pet held idle, walking, walking with a bubble, walking among the babies and Shelly, with confetti in flight, gliding: $runs run(s) of $held_seconds s each"
 printf '%-8s %9s %9s %9s %9s %10s %12s %12s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s" "tick p99 ms" "tick CPU p99"
-for motion in idle walk talk critters confetti glide; do
-  : >"$work/held-$motion"
-  for run in $(seq "$runs"); do
+# The motions take turns within each run, so that the machine's other load falls on all of them.
+motions=(idle walk talk critters confetti glide)
+for motion in "${motions[@]}"; do : >"$work/held-$motion"; done
+for run in $(seq "$runs"); do
+  for motion in "${motions[@]}"; do
     env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion" \
       2>"$work/held.err" || { cat "$work/held.err" >&2; exit 1; }
   done
+done
+for motion in "${motions[@]}"; do
   pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
   x=$(cut -d' ' -f2 "$work/held-$motion" | median)
   alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
   printf '%-8s %9s %9s %9s %9.2f %10s %12s %12s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
     "$(cut -d' ' -f5 "$work/held-$motion" | median)" "$(cut -d' ' -f6 "$work/held-$motion" | median)" \
     "$(cut -d' ' -f7 "$work/held-$motion" | median)"
+done
+echo
+echo "== the X server moving 5 shaped 36x24 windows by itself (shaped_moves, $held_seconds s, $runs run(s)): windows moves/s X% X_alone% X_us_per_move"
+for run in $(seq "$runs"); do
+  "$build/bench/shaped_moves" 5 "$held_seconds"
 done
 
 source "$here/churn.sh"
