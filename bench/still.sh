@@ -66,6 +66,7 @@ printf '%9s %9s %10s %9s %12s\n' "$(cut -d' ' -f1 "$work/still" | median)" "$(cu
 # launch_named NAME COMMAND...: one launch of COMMAND through map_wait; prints the milliseconds to
 # its first window named NAME.
 launch_named() {
+  : >"$work/named.out"
   env -u QT_QPA_PLATFORM "$map_wait" 30 --name "$1" -- "${@:2}" >"$work/named.out" 2>/dev/null &
   local watcher=$!
   until grep -qE '^(mapped|exited|timeout)' "$work/named.out"; do sleep 0.01; done
