@@ -56,9 +56,9 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
 
     // --- program initialisation
-    const auto conf_dir =
-        config_dir_for(PACKAGED_BUILD, IS_WIN, IS_MAC, env_var("APPDATA"), home_dir(),
-                       QCoreApplication::applicationDirPath().toStdString(), env_var("XDG_CONFIG_HOME"));
+    const auto conf_dir = config_dir_for(PACKAGED_BUILD, IS_WIN, IS_MAC, env_path("APPDATA"), home_dir(),
+                                         std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()),
+                                         env_path("XDG_CONFIG_HOME"));
     if (!create_config_dir(conf_dir))
         fail_to_start(QString("Cannot create the settings folder %1.").arg(QString::fromStdString(conf_dir.string())));
     set_log_file(conf_dir / "pinchlet.log");

@@ -9,9 +9,10 @@
 // configuration directory elsewhere: XDG_CONFIG_HOME when it holds an absolute path, else
 // "~/.config" (relative paths there are invalid by the XDG rules and ignored). Whether this is
 // a packaged build is PACKAGED_BUILD in "build_info.h".
-std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac, const std::string& appdata_env_or_empty,
+std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac,
+                                     const std::filesystem::path& appdata_env_or_empty,
                                      const std::filesystem::path& home, const std::filesystem::path& exe_dir,
-                                     const std::string& xdg_config_home_env_or_empty);
+                                     const std::filesystem::path& xdg_config_home_env_or_empty);
 
 // Creates the directory with any missing parents; an existing directory is fine.
 // Reports whether the directory exists afterwards.

@@ -12,6 +12,11 @@ std::string env_var(const char* name)
     return value ? value : "";
 }
 
+std::filesystem::path env_path(const char* name)
+{
+    return env_var(name);
+}
+
 std::filesystem::path home_dir()
 {
     if (std::string home = env_var("HOME"); !home.empty())

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 #include <cstdlib>
 
 const bool IS_WIN = true;
@@ -9,8 +11,14 @@ const bool IS_MAC = false;
 
 std::string env_var(const char* name)
 {
-    const char* value = std::getenv(name);
-    return value ? value : "";
+    const wchar_t* value = _wgetenv(widen(name).c_str());
+    return value ? narrow(value) : "";
+}
+
+std::filesystem::path env_path(const char* name)
+{
+    const wchar_t* value = _wgetenv(widen(name).c_str());
+    return value ? std::filesystem::path(value) : std::filesystem::path();
 }
 
 std::filesystem::path home_dir()

@@ -22,7 +22,7 @@ void install_startup(const std::vector<std::string>& command)
     if (!text)
         return;
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
-    std::filesystem::path config = env_var("XDG_CONFIG_HOME");
+    std::filesystem::path config = env_path("XDG_CONFIG_HOME");
     if (!config.is_absolute())
         config = home_dir() / ".config";
     const auto folder = config / "autostart";

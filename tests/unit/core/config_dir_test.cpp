@@ -14,9 +14,9 @@ TEST(ConfigDir, PerSystemAndBuild)
     struct Case {
         const char* what;
         bool packaged, is_win, is_mac;
-        std::string appdata;
+        path appdata;
         path expected;
-        std::string xdg_config_home = "";
+        path xdg_config_home = "";
     };
     const path home = "/home/ann";
     const path exe_dir = "/opt/pinchlet/bin";
