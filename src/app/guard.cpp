@@ -72,6 +72,8 @@ void PeriodicJobs::run_due()
 
 void PeriodicJobs::arm()
 {
+    if (jobs_.empty())
+        return;
     const double wait = schedule_->next_due() - static_cast<double>(clock_->nsecsElapsed()) / 1e9;
     timer_->start(static_cast<int>(std::ceil(std::max(0.0, wait) * 1000.0)));
 }
