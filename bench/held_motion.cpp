@@ -34,6 +34,7 @@
 #include "pinchlet/pinchlet.h"
 #include "app/bubble.h"
 #include "bench_pet.h"
+#include "x_server_cpu.h"
 #include "platform/window_look.h"
 
 namespace {
@@ -46,29 +47,6 @@ double own_cpu_seconds()
     getrusage(RUSAGE_SELF, &use);
     auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return secs(use.ru_utime) + secs(use.ru_stime);
-}
-
-// utime + stime of the X server of DISPLAY, found through its lock file; -1 when it is not local.
-double x_server_cpu_seconds()
-{
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    const auto colon = display.find(':');
-    if (colon == std::string::npos)
-        return -1;
-    std::ifstream lock("/tmp/.X" + std::to_string(std::atoi(display.c_str() + colon + 1)) + "-lock");
-    long pid = 0;
-    if (!(lock >> pid))
-        return -1;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string f;
-    long long ticks = 0;
-    for (int i = 0; i < 13 && fields >> f; ++i)
-        if (i == 11 || i == 12)
-            ticks += std::stoll(f);
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long main_thread_wakeups()
@@ -236,7 +214,7 @@ int main(int argc, char** argv)
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
         const auto [p99_wall, p99_cpu] = app.busiest_p99_ms();
-        std::printf("%.2f %.2f %.2f %lld %.2f %.3f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
+        std::printf("%.2f %.3f %.3f %lld %.2f %.3f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
                     100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before,
                     static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, p99_wall, p99_cpu);
         std::filesystem::remove(state_file);

@@ -4,7 +4,8 @@
 #   bash bench/run.sh BUILD_DIR
 # Environment: BENCH_SECONDS (length of one measured window, default 60), BENCH_RUNS (runs per
 # scenario, default 3; figures are medians), BENCH_HELD_SECONDS (one run of the pet held in a
-# motion, default 20), BENCH_MICRO=0 to skip the micro-benchmarks.
+# motion, default 20), BENCH_MICRO=0 to skip the micro-benchmarks, BENCH_PARTS (the parts run
+# after them, default "held churn still living").
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: bash bench/run.sh BUILD_DIR" >&2; exit 64; }
 build=$(realpath "$1")
@@ -13,7 +14,7 @@ runs=${BENCH_RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 map_wait=$build/bench/map_wait
 : "${DISPLAY:?run it on an X display, e.g. bash scripts/with-desktop.sh bash bench/run.sh $1}"
-for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips"; do
+for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips" "$build/bench/shaped_moves" "$build/bench/empty_window"; do
   [ -x "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
@@ -121,6 +122,7 @@ sample() {
 # One run of the pet, sampled every second: prints run_figures, peak RSS MB, anonymous MB, map ms.
 measure_pet() {
   set_up "$1"
+  user_here
   local dir=$work/$1-$2
   mkdir -p "$dir"
   cp "$build/pinchlet" "$dir/pinchlet"
@@ -149,28 +151,59 @@ measure_pet() {
     | run_figures) $rss $map_ms"
 }
 
+# user_here: the X server's idle time starts again from 0, as if the user had just touched the
+# keyboard. Every run of the pet starts with it: the pet reacts to a user away (it steals the
+# pointer after 2 minutes, sleeps after 10) and a long run would otherwise measure that.
+user_here() {
+  xset s reset
+}
+
+parts=" ${BENCH_PARTS:-held churn still living} "
+# part NAME: whether BENCH_PARTS asks for that part.
+part() {
+  [[ $parts == *" $1 "* ]]
+}
+
 # --- the pet held in one motion -----------------------------------------------------------
 held_seconds=${BENCH_HELD_SECONDS:-20}
-echo
-echo "== the pet held idle, walking, walking with a bubble, walking among the babies and Shelly, with confetti in flight, gliding: $runs run(s) of $held_seconds s each"
-printf '%-8s %9s %9s %9s %9s %10s %12s %12s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s" "tick p99 ms" "tick CPU p99"
-for motion in idle walk talk critters confetti glide; do
-  : >"$work/held-$motion"
+if part held; then
+  echo
+  echo "== the pet held idle, walking, walking with a bubble, walking among the babies and Shelly, with confetti in flight, gliding: $runs run(s) of $held_seconds s each"
+  printf '%-8s %9s %9s %9s %9s %10s %12s %12s\n' motion "pet CPU%" "X CPU%" "X alone%" "X extra%" "wakeups/s" "tick p99 ms" "tick CPU p99"
+  # The motions take turns within each run, so that the machine's other load falls on all of them.
+  motions=(idle walk talk critters confetti glide)
+  for motion in "${motions[@]}"; do : >"$work/held-$motion"; done
   for run in $(seq "$runs"); do
-    env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion" \
-      2>"$work/held.err" || { cat "$work/held.err" >&2; exit 1; }
+    for motion in "${motions[@]}"; do
+      user_here
+      env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$motion" "$held_seconds" >>"$work/held-$motion" \
+        2>"$work/held.err" || { cat "$work/held.err" >&2; exit 1; }
+    done
   done
-  pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
-  x=$(cut -d' ' -f2 "$work/held-$motion" | median)
-  alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
-  printf '%-8s %9s %9s %9s %9.2f %10s %12s %12s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
-    "$(cut -d' ' -f5 "$work/held-$motion" | median)" "$(cut -d' ' -f6 "$work/held-$motion" | median)" \
-    "$(cut -d' ' -f7 "$work/held-$motion" | median)"
-done
+  for motion in "${motions[@]}"; do
+    pet=$(cut -d' ' -f1 "$work/held-$motion" | median)
+    x=$(cut -d' ' -f2 "$work/held-$motion" | median)
+    alone=$(cut -d' ' -f3 "$work/held-$motion" | median)
+    printf '%-8s %9s %9s %9s %9.2f %10s %12s %12s\n' "$motion" "$pet" "$x" "$alone" "$(awk -v a="$x" -v b="$alone" 'BEGIN { print a - b }')" \
+      "$(cut -d' ' -f5 "$work/held-$motion" | median)" "$(cut -d' ' -f6 "$work/held-$motion" | median)" \
+      "$(cut -d' ' -f7 "$work/held-$motion" | median)"
+  done
+  echo
+  echo "== the X server moving 5 shaped 36x24 windows by itself (shaped_moves, $held_seconds s, $runs run(s)): windows moves/s X% X_alone% X_us_per_move"
+  for run in $(seq "$runs"); do
+    "$build/bench/shaped_moves" 5 "$held_seconds"
+  done
+fi
 
-source "$here/churn.sh"
-
-source "$here/still.sh"
+if part churn; then
+  source "$here/churn.sh"
+fi
+if part still; then
+  source "$here/still.sh"
+fi
+if ! part living; then
+  exit 0
+fi
 
 # --- the real pet as it lives --------------------------------------------------------------
 scenarios=(living surfing)

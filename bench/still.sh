@@ -1,6 +1,6 @@
 # Part of run.sh (sourced): a still pet, perched among many windows and on the ground, beside
 # xpenguins and oneko in the same run, and the launch to the first mapped window.
-# Uses build, work, runs, held_seconds, xserver, median, proc_ticks and launch from run.sh.
+# Uses build, work, runs, held_seconds, xserver, median, proc_ticks, launch and user_here from run.sh.
 
 # cpu_of PID SECONDS: "own% x%" of a running program over SECONDS, after a warm-up of 2 s.
 cpu_of() {
@@ -39,6 +39,7 @@ for n in 10 100 500; do
   read -r _ <&"${WINDOWS[0]}"
   : >"$work/perch-$n"
   for run in $(seq "$runs"); do
+    user_here
     env -u QT_QPA_PLATFORM "$build/bench/held_motion" perch "$held_seconds" >>"$work/perch-$n" \
       2>"$work/held.err" || { cat "$work/held.err" >&2; exit 1; }
   done
@@ -53,6 +54,7 @@ echo
 echo "== a still pet on the ground beside oneko (pointer still): $runs run(s) of $held_seconds s"
 : >"$work/still"
 for run in $(seq "$runs"); do
+  user_here
   env -u QT_QPA_PLATFORM "$build/bench/held_motion" idle "$held_seconds" >>"$work/still" \
     2>"$work/held.err" || { cat "$work/held.err" >&2; exit 1; }
 done
@@ -61,19 +63,22 @@ printf '%9s %9s %10s %9s %12s\n' "pet CPU%" "X CPU%" "wakeups/s" "oneko%" "its X
 printf '%9s %9s %10s %9s %12s\n' "$(cut -d' ' -f1 "$work/still" | median)" "$(cut -d' ' -f2 "$work/still" | median)" \
   "$(cut -d' ' -f5 "$work/still" | median)" "$neko" "$neko_x"
 
-# launch_oneko: one launch of oneko through map_wait; prints the milliseconds to its window.
-launch_oneko() {
-  "$map_wait" 30 --name "$1" -- "$1" >"$work/oneko.out" 2>/dev/null &
+# launch_named NAME COMMAND...: one launch of COMMAND through map_wait; prints the milliseconds to
+# its first window named NAME.
+launch_named() {
+  : >"$work/named.out"
+  env -u QT_QPA_PLATFORM "$map_wait" 30 --name "$1" -- "${@:2}" >"$work/named.out" 2>/dev/null &
   local watcher=$!
-  until grep -qE '^(mapped|exited|timeout)' "$work/oneko.out"; do sleep 0.01; done
+  until grep -qE '^(mapped|exited|timeout)' "$work/named.out"; do sleep 0.01; done
   pkill -P "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
-  grep '^mapped' "$work/oneko.out" | cut -d' ' -f2
+  grep '^mapped' "$work/named.out" | cut -d' ' -f2
 }
 
 echo
-echo "== launch to the first mapped window, median of 5, the pet and oneko in turn"
+echo "== launch to the first mapped window, median of 5: the pet, an empty Qt window (the floor) and oneko in turn"
 : >"$work/launches"
+: >"$work/floor-launches"
 : >"$work/oneko-launches"
 oneko_exe=$(command -v oneko || command -v /usr/games/oneko || true)
 for run in 1 2 3 4 5; do
@@ -87,14 +92,16 @@ for run in 1 2 3 4 5; do
   kill "$pid" 2>/dev/null || true
   wait "$WATCHER" 2>/dev/null || true
   echo "$map_ms" >>"$work/launches"
-  [ -z "$oneko_exe" ] || launch_oneko "$oneko_exe" >>"$work/oneko-launches"
+  launch_named empty-window "$build/bench/empty_window" >>"$work/floor-launches"
+  [ -z "$oneko_exe" ] || launch_named "$oneko_exe" "$oneko_exe" >>"$work/oneko-launches"
 done
 neko_launch="n/a"
 [ ! -s "$work/oneko-launches" ] || neko_launch="$(median <"$work/oneko-launches") ms"
-echo "pet: $(median <"$work/launches") ms   oneko: $neko_launch"
+echo "pet: $(median <"$work/launches") ms   empty Qt window: $(median <"$work/floor-launches") ms   oneko: $neko_launch"
 cat <<EOT
   wakeups/s  voluntary context switches of the pet's main thread per second (/proc).
   Targets: perched at 500 windows <= 0.4 % own and <= 0.2 % X server, not growing with N; a
-  still pet <= 2 wakeups/s and within 2x oneko's CPU; launch <= 60 ms. CPU and launch figures
-  of one run are to be compared as ratios: the machine is shared.
+  still pet <= 2 wakeups/s and within 2x oneko's CPU; launch <= 60 ms, which the empty Qt
+  window shows the floor of. CPU and launch figures of one run are to be compared as ratios: the
+  machine is shared.
 EOT

@@ -1,10 +1,14 @@
 #include "app/guard.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "core/error_log.h"
+#include "core/job_schedule.h"
 
 bool guarded(const std::string& tag, const std::function<void()>& handler) noexcept
 {
@@ -24,33 +28,52 @@ void guarded_once(QObject* context, int delay_ms, std::string tag, std::function
     QTimer::singleShot(delay_ms, context, [tag = std::move(tag), job = std::move(job)] { guarded(tag, job); });
 }
 
-PeriodicJob::PeriodicJob(std::string tag, int first_ms, int period_ms, std::function<void()> job)
-    : timer_(std::make_unique<QTimer>()), tag_(std::move(tag)), first_ms_(first_ms), period_ms_(period_ms),
-      job_(std::move(job))
+PeriodicJobs::PeriodicJobs()
+    : timer_(std::make_unique<QTimer>()), clock_(std::make_unique<QElapsedTimer>()),
+      schedule_(std::make_unique<JobSchedule>())
 {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { run(); });
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { run_due(); });
 }
 
-PeriodicJob::~PeriodicJob() = default;
+PeriodicJobs::~PeriodicJobs() = default;
 
-void PeriodicJob::start()
+void PeriodicJobs::add(std::string tag, int first_ms, int period_ms, std::function<void()> job)
+{
+    schedule_->add(first_ms / 1000.0, period_ms / 1000.0);
+    jobs_.push_back({std::move(tag), std::move(job)});
+}
+
+void PeriodicJobs::start()
 {
     stopped_ = false;
-    timer_->start(first_ms_);
+    clock_->start();
+    schedule_->start(0.0);
+    arm();
 }
 
-void PeriodicJob::stop()
+void PeriodicJobs::stop()
 {
     stopped_ = true;
     timer_->stop();
 }
 
-void PeriodicJob::run()
+void PeriodicJobs::run_due()
 {
-    guarded(tag_, job_);
-    // The job may have stopped its own timer (quitting): then it stays stopped.
-    if (!stopped_)
-        timer_->start(period_ms_);
+    for (const std::size_t i : schedule_->take_due(static_cast<double>(clock_->nsecsElapsed()) / 1e9)) {
+        guarded(jobs_[i].tag, jobs_[i].run);
+        // A job may have stopped them all (quitting): then nothing more runs.
+        if (stopped_)
+            return;
+    }
+    arm();
+}
+
+void PeriodicJobs::arm()
+{
+    if (jobs_.empty())
+        return;
+    const double wait = schedule_->next_due() - static_cast<double>(clock_->nsecsElapsed()) / 1e9;
+    timer_->start(static_cast<int>(std::ceil(std::max(0.0, wait) * 1000.0)));
 }

@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QElapsedTimer;
 class QTimer;
+class JobSchedule;
 
 // Every entry point from the event loop runs through these, so that nothing that throws reaches
 // Qt: a failure ends only the handler it happened in and is logged under the handler's tag.
@@ -18,24 +21,32 @@ bool guarded(const std::string& tag, const std::function<void()>& handler) noexc
 // after its context is gone.
 void guarded_once(QObject* context, int delay_ms, std::string tag, std::function<void()> job);
 
-// A job that runs again `period_ms` after each run ends (failures logged and then scheduled as
-// usual), first after `first_ms`, until it is stopped or destroyed. GUI thread only.
-class PeriodicJob {
+// The periodic jobs, run guarded on the GUI thread from one timer (see JobSchedule): a job runs
+// every `period_ms` on a fixed grid, first after `first_ms`, failures logged and then scheduled
+// as usual, and jobs due together share one wake of the program. They run until stopped or
+// destroyed. GUI thread only.
+class PeriodicJobs {
 public:
-    PeriodicJob(std::string tag, int first_ms, int period_ms, std::function<void()> job);
-    ~PeriodicJob();
-    PeriodicJob(const PeriodicJob&) = delete;
-    PeriodicJob& operator=(const PeriodicJob&) = delete;
+    PeriodicJobs();
+    ~PeriodicJobs();
+    PeriodicJobs(const PeriodicJobs&) = delete;
+    PeriodicJobs& operator=(const PeriodicJobs&) = delete;
+    void add(std::string tag, int first_ms, int period_ms, std::function<void()> job);
     void start();
+    // Stops every job; safe from inside one (quitting), and then no other job runs after it.
     void stop();
 
 private:
-    void run();
+    struct Job {
+        std::string tag;
+        std::function<void()> run;
+    };
+    void run_due();
+    void arm();
 
     std::unique_ptr<QTimer> timer_;
-    std::string tag_;
-    int first_ms_;
-    int period_ms_;
-    std::function<void()> job_;
-    bool stopped_ = false;
+    std::unique_ptr<QElapsedTimer> clock_;
+    std::unique_ptr<JobSchedule> schedule_;
+    std::vector<Job> jobs_;
+    bool stopped_ = true;
 };

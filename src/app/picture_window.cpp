@@ -37,7 +37,9 @@ void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, i
                     painter.fillRect(c * scale, r * scale, scale, scale,
                                      QColor(QString::fromStdString(colour->second)));
     }
-    update();
+    // The picture first, so that what the new shape uncovers shows the new picture.
+    if (!hand_picture_to_system(this, image_))
+        update();
     shape_window(this, sprite_cells::_grid_rects(rows, scale));
 }
 

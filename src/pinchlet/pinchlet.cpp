@@ -98,23 +98,27 @@ void Pinchlet::start_timers()
         QMetaObject::invokeMethod(
             pet.root, [this] { wake(); }, Qt::QueuedConnection);
     });
-    // The periodic jobs of the behaviours; what one of them sets going runs a tick at once.
+    // The periodic jobs of the behaviours; what one of them sets going runs a tick at once, and
+    // whatever it brings due sooner is planned for.
     const auto add_job = [this](std::string tag, int first_ms, int period_ms, std::function<void()> run) {
-        jobs_.push_back(std::make_unique<PeriodicJob>(std::move(tag), first_ms, period_ms, [this, run] {
+        jobs_.add(std::move(tag), first_ms, period_ms, [this, run] {
             const PetState before = pet.state;
             const bool spoke = pet.bubble;
+            const double due = next_tick_due();
             run();
-            if (pet.state != before || bool(pet.bubble) != spoke)
+            if (pet.state != before || bool(pet.bubble) != spoke || next_tick_due() < due)
                 wake();
-        }));
+        });
     };
+    // The jobs run on one grid from the companion's first exchange on (5 s, then every 1.5 s):
+    // the clipboard (every 3 s), the watcher (8 s, then every 15 s) and the first look at the
+    // commits (20 s) come with an exchange and wake the program no more than it does.
     add_job("watch", 8000, 15000, [this] { watcher._watch(); });
     add_job("couple", 5000, 1500, [this] { companion._couple_poll(); });
-    add_job("clipboard", 3000, 3000, [this] { clipboard._poll_clipboard(); });
+    add_job("clipboard", 3500, 3000, [this] { clipboard._poll_clipboard(); });
     add_job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
     guarded_once(pet.root, UPDATE_CHECK_DELAY_MS, "check_update", [this] { updates.check_update(false); });
-    for (auto& job : jobs_)
-        job->start();
+    jobs_.start();
 }
 
 void Pinchlet::tick()
@@ -128,7 +132,7 @@ void Pinchlet::tick()
 double Pinchlet::next_tick_due()
 {
     plan_next_tick(last_tick_at_);
-    return last_tick_at_ + schedule.wait(TICK_S, LONGEST_TICK_WAIT_S);
+    return last_tick_at_ + schedule.wait(TICK_S);
 }
 
 void Pinchlet::wake()
@@ -178,8 +182,7 @@ void Pinchlet::quit()
     critters.dismiss_all();
     football._ball_hide();
     nap._zzz_hide();
-    for (auto& job : jobs_)
-        job->stop();
+    jobs_.stop();
     // The handler that called quit may belong to the window: it goes once that handler is done.
     pet.root->hide();
     pet.root->deleteLater();

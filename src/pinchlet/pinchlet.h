@@ -110,7 +110,7 @@ private:
     // The pet follows the primary screen's size, and a new primary screen.
     void bind_screen(QScreen* screen);
 
-    std::vector<std::unique_ptr<PeriodicJob>> jobs_;
+    PeriodicJobs jobs_;
     std::unique_ptr<TickTimer> tick_timer_;
     double last_tick_at_ = -1e18;
     QMetaObject::Connection screen_watch_;

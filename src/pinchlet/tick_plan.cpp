@@ -1,5 +1,6 @@
 // What the pet, as a tick left it, needs of the next tick. Anything that moves, animates or
-// shows gets every tick; a pet standing still gets a tick when something it waits for is due.
+// shows gets every tick; a pet standing still or asleep gets a tick when something it waits for
+// is due.
 #include "pinchlet/pinchlet.h"
 
 #include "app/bubble.h"
@@ -9,9 +10,15 @@ void Pinchlet::plan_next_tick(double now)
     schedule.begin(now);
     // Crabs roaming, confetti flying and the ball rolling move every tick as well.
     const bool others_move = !critters.babies.empty() || critters.friend_ || !commit_tracker.confetti.empty();
-    if (pet.state != PetState::idle || pet.bubble || pointer.holding() || !pet.q->empty() || others_move) {
+    const bool still = pet.state == PetState::idle || pet.state == PetState::sleeping;
+    if (!still || pet.bubble || pointer.holding() || !pet.q->empty() || others_move) {
         schedule.every_tick();
         return;
+    }
+    if (pet.state == PetState::sleeping) {
+        schedule.after(watcher.next_zzz);
+        // It wakes when the user is back: their idle time is measured once a second.
+        schedule.after(now + 1.0);
     }
     if (!pet.sulking)
         schedule.after(pet.next_wander);

@@ -7,9 +7,7 @@
 // after the last; while the pet stands still, it is the first moment at which something has been
 // asked for (a wander, a nag, a mood drop, a fresh look at the window tops), and events in
 // between run a tick at once. Each tick starts a new plan: whatever the tick leaves to do
-// reports it.
-// The longest wait of a still pet: what has not told its deadline is still looked at this often.
-inline constexpr double LONGEST_TICK_WAIT_S = 1.0;
+// reports it. With nothing asked for, the pet sleeps until an event wakes it.
 
 class TickSchedule {
 public:
@@ -26,8 +24,8 @@ public:
     void after(double at) { due_ = std::min(due_, at); }
 
     // Seconds from the tick until the next one: one period while anything needs every tick,
-    // else until just after the earliest deadline, at least one period and at most `longest`.
-    double wait(double period, double longest) const;
+    // else until just after the earliest deadline, at least one period (infinite without one).
+    double wait(double period) const;
 
 private:
     double now_ = 0.0;

@@ -1,6 +1,8 @@
 #include "pinchlet/tick_timer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 TickTimer::TickTimer(std::function<double()> tick) : tick_(std::move(tick))
 {
@@ -22,6 +24,8 @@ void TickTimer::wake()
 
 void TickTimer::run()
 {
-    // The next tick is due that long after this one ended, however long it took.
-    timer_.start(static_cast<int>(std::lround(tick_() * 1000.0)));
+    // The next tick is due that long after this one ended, however long it took. A wait beyond
+    // the timer's range (nothing due at all) ends there, and the tick plans again.
+    constexpr double longest_ms = std::numeric_limits<int>::max();
+    timer_.start(static_cast<int>(std::lround(std::min(tick_() * 1000.0, longest_ms))));
 }

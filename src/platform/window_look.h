@@ -5,6 +5,7 @@
 
 #include "core/sprites.h"
 
+class QImage;
 class QWidget;
 
 // How a picture window shows only its coloured cells on this system: a colour key on Windows,
@@ -21,6 +22,13 @@ std::string make_transparent(QWidget* win);
 // Clips the window to exactly the union of rects (its own pixel coordinates); does nothing
 // when shaping is off. The first failure switches shaping off for the rest of the run.
 void shape_window(QWidget* win, const std::vector<ShapeRect>& rects);
+
+// Hands the window's whole picture (its own size, one device pixel per pixel) to the system, which
+// then shows it by itself: on X11 it becomes the window's background, so the server paints the
+// parts that a new shape or a window moving away uncovers without asking the program. Returns
+// false where the system has no such way, or the window is not on screen yet: the window then
+// paints the picture itself.
+bool hand_picture_to_system(QWidget* win, const QImage& picture);
 
 // Moves one of the pet's borderless windows; called on every tick while the pet moves, so it is
 // kept as cheap for the system as the system allows.

@@ -69,13 +69,14 @@ protected:
 
     // Runs n ticks, moving the clock 40 ms before each. With PINCHLET_TEST_SLEEPING_TICK set in
     // the environment, a tick the schedule finds not due is left out, as the running program
-    // leaves it out: every test of the tick must give the same either way.
+    // leaves it out: every test of the tick must give the same either way. Due times fall on the
+    // ticks' grid, up to the rounding of clock times far from zero (half a tick absorbs it).
     void ticks(int n)
     {
         static const bool sleeping = std::getenv("PINCHLET_TEST_SLEEPING_TICK") != nullptr;
         for (int i = 0; i < n; ++i) {
             clock.advance(TICK_S);
-            if (!sleeping || clock.now() + 1e-9 >= root().next_tick_due())
+            if (!sleeping || clock.now() + TICK_S / 2 >= root().next_tick_due())
                 root().tick();
         }
     }

@@ -28,6 +28,11 @@ void shape_window(QWidget*, const std::vector<ShapeRect>&)
 {
 }
 
+bool hand_picture_to_system(QWidget*, const QImage&)
+{
+    return false;
+}
+
 void move_window(QWidget* win, int x, int y)
 {
     win->move(x, y);

@@ -1,6 +1,7 @@
 #include "platform/window_look.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,13 +32,8 @@ void sync_toolkit_connection()
         xlib().Sync(x11->display(), False);
 }
 
-// Qt follows every move of its window: for each ConfigureNotify it asks the server twice more
-// (where the window is, and its frame margins) and wakes both of its threads. The pet's windows
-// are moved only by us and never resized or re-shown by Qt after they appear, so Qt needs no
-// news of their moves: its connection stops listening to their structure events. Map and Expose
-// events are not affected; MapNotify of the first show has been generated before this request
-// reaches the server, as both go over Qt's connection in order.
-bool stop_toolkit_move_events(Window id)
+// Qt's connection stops listening to these events of the window; false when it cannot.
+bool stop_toolkit_events(Window id, std::uint32_t events)
 {
     auto* x11 = toolkit_x11();
     xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
@@ -48,7 +44,7 @@ bool stop_toolkit_move_events(Window id)
         x.get_window_attributes_reply(qt, x.get_window_attributes(qt, static_cast<xcb_window_t>(id)), nullptr);
     if (!attrs)
         return false;
-    const std::uint32_t mask = attrs->your_event_mask & ~static_cast<std::uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    const std::uint32_t mask = attrs->your_event_mask & ~events;
     std::free(attrs);
     x.change_window_attributes(qt, static_cast<xcb_window_t>(id), XCB_CW_EVENT_MASK, &mask);
     x.flush(qt);
@@ -57,6 +53,12 @@ bool stop_toolkit_move_events(Window id)
 
 } // namespace
 
+// Qt follows every move of its window: for each ConfigureNotify it asks the server twice more
+// (where the window is, and its frame margins) and wakes both of its threads. The pet's windows
+// are moved only by us and never resized or re-shown by Qt after they appear, so Qt needs no
+// news of their moves: its connection stops listening to their structure events. MapNotify of the
+// first show has been generated before this request reaches the server, as both go over Qt's
+// connection in order.
 void move_window(QWidget* win, int x, int y)
 {
     Display* display = x_display();
@@ -69,7 +71,7 @@ void move_window(QWidget* win, int x, int y)
     // event for Qt; Qt's own move adds size hints and round trips each time.
     const Window id = static_cast<Window>(win->winId());
     if (!win->property("pinchlet-moved-by-us").toBool()) {
-        if (!stop_toolkit_move_events(id)) {
+        if (!stop_toolkit_events(id, XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
             win->move(x, y);
             return;
         }
@@ -121,10 +123,13 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
         return;
     Display* display = x_display();
     const Window id = static_cast<Window>(win->winId());
-    if (!win->property("pinchlet-known-to-server").toBool()) {
+    // The first shape of a window waits for the server's answer: a server that offers the
+    // extension but refuses it is found there, and shaping is switched off. Later shapes of the
+    // window go out without waiting (an error then, such as a window already gone, is only noted
+    // by the connection's error handler): the pet reshapes its windows several times a second.
+    const bool first = !win->property("pinchlet-shaped").toBool();
+    if (first)
         sync_toolkit_connection();
-        win->setProperty("pinchlet-known-to-server", true);
-    }
     // The window's size in device pixels may exceed its logical size under Qt's scaling.
     const qreal ratio = win->windowHandle() ? win->windowHandle()->devicePixelRatio() : 1.0;
     std::vector<XRectangle> xrects;
@@ -136,11 +141,73 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
                           static_cast<unsigned short>(scaled(r.x + r.w) - x0),
                           static_cast<unsigned short>(scaled(r.y + r.h) - y0)});
     }
-    const bool ok = id != 0 && x_checked([&] {
-                        xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(),
-                                                      static_cast<int>(xrects.size()), ShapeSet, Unsorted);
-                        xlib().Flush(display);
-                    });
-    if (!ok)
+    auto send = [&] {
+        xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(), static_cast<int>(xrects.size()),
+                                      ShapeSet, Unsorted);
+        xlib().Flush(display);
+    };
+    if (id == 0) {
         shaping = false;
+    } else if (!first) {
+        std::lock_guard lock(x_mutex());
+        send();
+    } else if (x_checked(send)) {
+        win->setProperty("pinchlet-shaped", true);
+    } else {
+        shaping = false;
+    }
+}
+
+// The picture goes to the server as a pixmap that becomes the window's background; the server
+// clears the window to it at once and repaints from it whatever part is uncovered later, the
+// parts a new shape adds included. Qt would otherwise answer each of those exposures with a
+// second upload of every exposed rectangle (a new shape exposes a handful of leg cells), so Qt's
+// connection stops listening to the window's exposures once it is on screen: its first Expose
+// has been generated by then, as the map and this request go over Qt's connection in order.
+bool hand_picture_to_system(QWidget* win, const QImage& picture)
+{
+    auto* x11 = toolkit_x11();
+    xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
+    const Xcb& x = xcb();
+    if (!native_x11 || !qt || !x.has_pictures() || !x.get_geometry)
+        return false;
+    const QWindow* handle = win->windowHandle();
+    if (handle && handle->devicePixelRatio() != 1.0)
+        return false;
+    const auto id = static_cast<xcb_window_t>(win->winId());
+    int depth = win->property("pinchlet-depth").toInt();
+    if (depth == 0) {
+        xcb_get_geometry_reply_t* geometry = x.get_geometry_reply(qt, x.get_geometry(qt, id), nullptr);
+        if (!geometry)
+            return false;
+        depth = geometry->depth;
+        std::free(geometry);
+        win->setProperty("pinchlet-depth", depth);
+    }
+    // 32-bit pixels as the server keeps them for 24 and 32 bit windows, one request's worth.
+    constexpr qsizetype MAX_UPLOAD = 200 * 1024;
+    if ((depth != 24 && depth != 32) || picture.format() != QImage::Format_ARGB32_Premultiplied
+        || picture.sizeInBytes() > MAX_UPLOAD || picture.bytesPerLine() != picture.width() * 4)
+        return false;
+    const auto w = static_cast<std::uint16_t>(picture.width());
+    const auto h = static_cast<std::uint16_t>(picture.height());
+    const xcb_pixmap_t pixmap = x.generate_id(qt);
+    x.create_pixmap(qt, static_cast<std::uint8_t>(depth), pixmap, id, w, h);
+    const xcb_gcontext_t gc = x.generate_id(qt);
+    x.create_gc(qt, gc, pixmap, 0, nullptr);
+    x.put_image(qt, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, h, 0, 0, 0, static_cast<std::uint8_t>(depth),
+                static_cast<std::uint32_t>(picture.sizeInBytes()), picture.constBits());
+    x.free_gc(qt, gc);
+    x.change_window_attributes(qt, id, XCB_CW_BACK_PIXMAP, &pixmap);
+    x.free_pixmap(qt, pixmap); // the window keeps it while it is its background
+    x.clear_area(qt, 0, id, 0, 0, 0, 0);
+    x.flush(qt);
+    if (!win->isVisible())
+        return false;
+    if (!win->property("pinchlet-pictured").toBool()) {
+        if (!stop_toolkit_events(id, XCB_EVENT_MASK_EXPOSURE))
+            return false;
+        win->setProperty("pinchlet-pictured", true);
+    }
+    return true;
 }

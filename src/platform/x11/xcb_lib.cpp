@@ -37,6 +37,12 @@ Xcb load()
     worker_calls &= lib.bind(x.intern_atom_reply, "xcb_intern_atom_reply");
     worker_calls &= lib.bind(x.convert_selection, "xcb_convert_selection");
     worker_calls &= lib.bind(x.poll_for_event, "xcb_poll_for_event");
+    lib.bind(x.create_pixmap, "xcb_create_pixmap");
+    lib.bind(x.free_pixmap, "xcb_free_pixmap");
+    lib.bind(x.create_gc, "xcb_create_gc");
+    lib.bind(x.free_gc, "xcb_free_gc");
+    lib.bind(x.put_image, "xcb_put_image");
+    lib.bind(x.clear_area, "xcb_clear_area");
     if (!worker_calls || !x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry
         || !x.get_geometry_reply || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property
         || !x.get_property_reply || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes

@@ -37,6 +37,18 @@ struct Xcb {
     decltype(&::xcb_intern_atom_reply) intern_atom_reply = nullptr;
     decltype(&::xcb_convert_selection) convert_selection = nullptr;
     decltype(&::xcb_poll_for_event) poll_for_event = nullptr;
+    // for pictures handed to the server
+    decltype(&::xcb_create_pixmap) create_pixmap = nullptr;
+    decltype(&::xcb_free_pixmap) free_pixmap = nullptr;
+    decltype(&::xcb_create_gc) create_gc = nullptr;
+    decltype(&::xcb_free_gc) free_gc = nullptr;
+    decltype(&::xcb_put_image) put_image = nullptr;
+    decltype(&::xcb_clear_area) clear_area = nullptr;
+
+    bool has_pictures() const
+    {
+        return generate_id && create_pixmap && free_pixmap && create_gc && free_gc && put_image && clear_area;
+    }
 };
 
 // The loaded functions; all null when libxcb cannot be loaded or lacks one of them.

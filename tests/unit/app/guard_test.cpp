@@ -18,21 +18,22 @@ protected:
 TEST_F(GuardTest, FailingJobsAreLoggedAndTheLoopGoesOn)
 {
     int runs = 0;
-    PeriodicJob job("watch", 0, 5, [&runs] {
+    PeriodicJobs jobs;
+    jobs.add("watch", 0, 5, [&runs] {
         ++runs;
         if (runs == 1)
             throw std::runtime_error("the desktop went away");
         if (runs == 2)
             throw 42; // not even an exception
     });
-    job.start();
+    jobs.start();
     bool after_throw = false;
     QTimer context;
     guarded_once(&context, 0, "menu", [] { throw std::runtime_error("menu action broke"); });
     guarded_once(&context, 1, "later", [&after_throw] { after_throw = true; });
     QTimer::singleShot(100, [] { QApplication::quit(); });
     QApplication::exec();
-    job.stop();
+    jobs.stop();
 
     EXPECT_GE(runs, 4) << "the periodic job was scheduled again after each failure";
     EXPECT_TRUE(after_throw) << "the loop went on after a one-shot handler threw";
@@ -42,15 +43,20 @@ TEST_F(GuardTest, FailingJobsAreLoggedAndTheLoopGoesOn)
     EXPECT_NE(log.find("] menu\nfailed: menu action broke"), std::string::npos) << log;
 }
 
-TEST_F(GuardTest, AStoppedJobNeverRunsAgain)
+TEST_F(GuardTest, StoppedJobsNeverRunAgain)
 {
+    // Two jobs due together: the first stops them all, as quit does, and the second does not run.
     int runs = 0;
-    PeriodicJob job("couple", 0, 1, [&] {
+    int others = 0;
+    PeriodicJobs jobs;
+    jobs.add("couple", 0, 1, [&] {
         if (++runs == 2)
-            job.stop(); // a job may stop itself, as quit does from the tick
+            jobs.stop();
     });
-    job.start();
+    jobs.add("clipboard", 0, 1, [&others] { ++others; });
+    jobs.start();
     QTimer::singleShot(50, [] { QApplication::quit(); });
     QApplication::exec();
     EXPECT_EQ(runs, 2);
+    EXPECT_EQ(others, 1) << "the job due with the stopping one did not run after it";
 }

@@ -1,6 +1,9 @@
 // When the next tick comes: every period while anything needs it, else at the first tick the
-// earliest deadline would have had, and never longer than the longest wait.
+// earliest deadline would have had, and never while nothing is due.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "core/tick.h"
 #include "pet_fixture.h"
@@ -16,8 +19,8 @@ TEST(TickScheduleTest, WaitsUntilTheTickAfterTheEarliestDeadline)
     };
     const Case cases[] = {
         {"something moves", true, {5.0}, TICK_S},
-        {"nothing is due", false, {}, LONGEST_TICK_WAIT_S},
-        {"a deadline far off", false, {30.0}, LONGEST_TICK_WAIT_S},
+        {"nothing is due", false, {}, std::numeric_limits<double>::infinity()},
+        {"a deadline far off", false, {30.0}, 751 * TICK_S},
         {"the earliest of several", false, {0.7, 0.3, 0.9}, 8 * TICK_S},
         {"a deadline on a tick is passed at the next", false, {0.2}, 6 * TICK_S},
         {"a deadline already passed", false, {-3.0}, TICK_S},
@@ -29,14 +32,18 @@ TEST(TickScheduleTest, WaitsUntilTheTickAfterTheEarliestDeadline)
             schedule.every_tick();
         for (double d : c.deadlines)
             schedule.after(100.0 + d);
-        EXPECT_NEAR(schedule.wait(TICK_S, LONGEST_TICK_WAIT_S), c.wait, 1e-9) << c.what;
+        const double wait = schedule.wait(TICK_S);
+        if (std::isinf(c.wait))
+            EXPECT_TRUE(std::isinf(wait)) << c.what;
+        else
+            EXPECT_NEAR(wait, c.wait, 1e-9) << c.what;
     }
 }
 
 class TickPlanTest : public PetTest { };
 
-// A pet standing still sleeps until its next wander; anything that shows or moves brings back
-// every tick.
+// A pet standing still sleeps until its next wander, an asleep one until its next snore or the
+// next look at the user's idle time; anything that shows or moves brings back every tick.
 TEST_F(TickPlanTest, AStillPetSleepsUntilItsNextWanderAndAnythingShownWakesIt)
 {
     Pet& p = still_pet();
@@ -51,4 +58,12 @@ TEST_F(TickPlanTest, AStillPetSleepsUntilItsNextWanderAndAnythingShownWakesIt)
     p.state = PetState::idle;
     p.q->say("from a worker");
     EXPECT_NEAR(root().next_tick_due() - pet().now(), TICK_S, 1e-6) << "a waiting message is taken at once";
+    ticks(1); // takes the message: a wave and a bubble
+    p.close_bubble();
+    p.state = PetState::sleeping;
+    p.next_wander = 1e18;
+    root().watcher.next_zzz = pet().now() + 0.5;
+    EXPECT_NEAR(root().next_tick_due() - pet().now(), 0.52, 1e-6) << "asleep, the tick after the next snore";
+    root().watcher.next_zzz = pet().now() + 30;
+    EXPECT_NEAR(root().next_tick_due() - pet().now(), 1.04, 1e-6) << "asleep, it looks for the user once a second";
 }
