@@ -65,6 +65,8 @@ protected:
         std::filesystem::permissions(tools.path() / "xprintidle", std::filesystem::perms::owner_all);
         display.emplace("DISPLAY", server.display());
         path.emplace("PATH", tools.path().string() + ":" + std::getenv("PATH"));
+        // A window can go between the listing and the question about it: not a failure.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         own_display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(own_display, nullptr);
     }
