@@ -6,8 +6,10 @@
 
 bool start_swap_script(const std::filesystem::path& script)
 {
-    // The script's path is ASCII without double quotes (the swap script's own rule).
-    std::wstring command = L"cmd.exe /c \"" + script.wstring() + L"\"";
+    // The script's path is ASCII without double quotes (the swap script's own rule). The command
+    // processor takes the first and the last quote off whenever the quoted part holds & ( ) @ ^ |
+    // (a user named "Tom & Jerry" has them in the temporary folder), so the path gets two pairs.
+    std::wstring command = L"cmd.exe /c \"\"" + script.wstring() + L"\"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};

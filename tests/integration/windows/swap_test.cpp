@@ -60,7 +60,8 @@ TEST(WindowsSwap, TheUpdateReplacesTheProgramOnceItIsFreeAndStarts)
     fs::create_directories(app);
     const fs::path installed = app / "Pinchlet.exe";
     std::ofstream(installed, std::ios::binary) << "the old version";
-    const fs::path update_dir = dir / "pinchlet_upd_1";
+    // The temporary folder of a user whose name the command processor would split at "&".
+    const fs::path update_dir = dir / "Tom & Jerry (work)" / "pinchlet_upd_1";
     fs::create_directories(update_dir);
     const fs::path new_exe = update_dir / "pinchlet_new.exe";
     fs::copy_file(own_executable(), new_exe);
