@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextLine>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/picture_window.h"
@@ -26,7 +27,9 @@ Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     // Lay the text out once: each paragraph wrapped at the wrap width; the bubble is as wide as
-    // its widest line.
+    // its widest line. A wrapped line is never wider than the wrap width, whatever a font's
+    // metrics say: a bitmap colour font under wine reports widths of millions of pixels, either
+    // sign, and a window of such a size ends the program.
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal y = 0;
@@ -39,7 +42,7 @@ Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
             line.setLineWidth(style.wrap_width);
             line.setPosition(QPointF(0, y));
             y += line.height();
-            widest = std::max(widest, line.naturalTextWidth());
+            widest = std::max(widest, std::clamp(line.naturalTextWidth(), 0.0, qreal(style.wrap_width)));
         }
         layout->endLayout();
         paragraphs_.push_back(std::move(layout));
