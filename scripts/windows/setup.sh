@@ -4,6 +4,8 @@
 # modules, libzip, GoogleTest) into ~/.cache/pinchlet/, once. Later runs find a stamp that names
 # the source version and the options and skip the build.
 #   setup.sh          everything
+#   setup.sh fetch    only the packages and Qt's source, nothing built (before a background run
+#                     of the next one: apt stays in the foreground)
 #   setup.sh qt       only Qt (to start it early in the background)
 #   setup.sh libs     only the smaller libraries
 set -euo pipefail
@@ -65,10 +67,10 @@ fetch_source() {
 
 # The build functions chain their steps with && : "set -e" does not act inside the "||" below.
 # Runs "build_<name> <source dir> <prefix> <options>" unless the stamp in <prefix> says the same
-# source and options.
+# source, options and <what else the build takes> (such as our patches).
 built_once() {
   local name=$1 dir=$2 prefix=$3 options=$4 stamp
-  stamp="$(basename "$dir") $options"
+  stamp="$(basename "$dir") $options ${5:-}"
   if [ "$(cat "$prefix/.stamp" 2>/dev/null)" = "$stamp" ]; then
     echo "$name: cached in $prefix"
     return 0
@@ -83,13 +85,23 @@ built_once() {
   echo "$name: built in $((SECONDS - start)) s"
 }
 
-# Core, Gui, Widgets, Test and the windows platform plugin; nothing else.
+# Core, Gui, Widgets, Test and the windows platform plugin; nothing else. Text is shaped by the
+# system's own font engine (no HarfBuzz, no FreeType), and the widgets the program never shows are
+# left out: that takes about a quarter off the build.
 qt_options="-DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_sql=OFF -DFEATURE_network=OFF \
 -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
 -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_vulkan=OFF \
 -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
 -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_jpeg=OFF \
--DFEATURE_sql=OFF -DFEATURE_direct2d=OFF -DFEATURE_accessibility=ON"
+-DFEATURE_sql=OFF -DFEATURE_direct2d=OFF -DFEATURE_accessibility=ON \
+-DINPUT_harfbuzz=no -DFEATURE_harfbuzz=OFF -DFEATURE_freetype=OFF -DFEATURE_graphicsview=OFF \
+-DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF \
+-DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF"
+# Our fixes to Qt, one file each, named after what they mend:
+#   font-engine-outline-metrics: the GDI font engine read a font's outline metrics without asking
+#   whether the system had any; under wine a fallback font for an emoji has none, and every
+#   emoji ended the program.
+qt_patches=$here/qt-patches
 # Debian's source leaves out the Wintab header (its licence forbids changes): Wine's declarations of
 # the same interface stand in. The windows plugin asks for the DirectWrite font database whenever
 # DirectWrite 3 is there, but Gui builds it only along with Direct2D, which is left out here.
@@ -118,13 +130,17 @@ HEADER
   fi
   sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
     "$dir/src/plugins/platforms/windows/qwindowsintegration.cpp"
+  local fix
+  for fix in "$qt_patches"/*.patch; do # each applied once: the source stays for later builds
+    patch -d "$dir" -p1 -R --dry-run -s -f < "$fix" >/dev/null 2>&1 || patch -d "$dir" -p1 -s -f < "$fix" || return 1
+  done
 }
 
 build_qt() {
   local dir=$1 prefix=$2 options=$3
-  patch_qt_source "$dir"
   # shellcheck disable=SC2086
-  nice cmake -G Ninja -S "$dir" -B "$prefix.build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  patch_qt_source "$dir" &&
+    nice cmake -G Ninja -S "$dir" -B "$prefix.build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
@@ -170,8 +186,12 @@ start=$SECONDS
 install_packages
 enable_sources
 part=${1:-all}
+if [ "$part" = fetch ]; then
+  fetch_source qt6-base >/dev/null
+  exit 0
+fi
 if [ "$part" != libs ]; then
-  built_once qt "$(fetch_source qt6-base)" "$qt" "$qt_options"
+  built_once qt "$(fetch_source qt6-base)" "$qt" "$qt_options" "$(cat "$qt_patches"/*.patch | md5sum | cut -c1-12)"
 fi
 if [ "$part" != qt ]; then
   built_once zip "$(fetch_source libzip)" "$deps/zip" "$zip_options"
