@@ -4,26 +4,15 @@
 # the magenta of a colour key nowhere), a second start ends at once with status 0, and state.json
 # is written in the user's roaming application data folder when the session ends.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e-common.sh
+source "$here/e2e-common.sh"
 build=$1
 exe=$build/Pinchlet/Pinchlet.exe
 out=$build/e2e
 rm -rf "$out" && mkdir -p "$out"
-passed=0
-failed=0
-check() { # check <what> <command...>
-  local what=$1
-  shift
-  if "$@"; then
-    echo "e2e: ok: $what"
-    passed=$((passed + 1))
-  else
-    echo "e2e: FAILED: $what"
-    failed=$((failed + 1))
-  fi
-}
 
-appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
-conf=$appdata/Pinchlet
+conf=$(wine_folder APPDATA)/Pinchlet
 rm -rf "$conf" && mkdir -p "$conf"
 printf '{"name": "Tester"}\n' > "$conf/config.json"
 
@@ -33,12 +22,7 @@ xsetroot -solid "$background"
 
 wine "$exe" > "$out/pet.log" 2>&1 &
 pet=$!
-# The pet's windows belong to the class wine gives the program.
-pet_windows() { xwininfo -root -children 2>/dev/null | grep -i '"pinchlet.exe"' | grep -v ' 1x1+' || true; }
-for _ in $(seq 120); do
-  [ -n "$(pet_windows)" ] && break
-  sleep 0.5
-done
+wait_for 60 eval '[ -n "$(pet_windows)" ]' || true
 sleep 4 # the crab lands and is drawn
 pet_windows > "$out/windows.txt"
 import -window root "$out/desktop.png"
@@ -63,15 +47,6 @@ timeout 120 wine "$exe" > "$out/second.log" 2>&1 || second_status=$?
 check "a second start ends with status 0 (it ended with $second_status)" test "$second_status" = 0
 check "the first pet still runs" kill -0 "$pet"
 
-# The end of the session: the pet saves its state and ends.
-wineboot --end-session >/dev/null 2>&1 || true
-for _ in $(seq 60); do
-  kill -0 "$pet" 2>/dev/null || break
-  sleep 0.5
-done
-kill "$pet" 2>/dev/null || true
-wait "$pet" 2>/dev/null || true
+end_session "$pet"
 check "state.json is written in $conf" test -s "$conf/state.json"
-
-echo "e2e: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+summary

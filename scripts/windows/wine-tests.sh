@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Inside the private desktop of test.sh: the cross-built unit tests and the tests of the Windows
 # platform layer through ctest (each program run by wine, CMAKE_CROSSCOMPILING_EMULATOR), then the
-# end-to-end checks of Pinchlet.exe.
+# end-to-end checks of Pinchlet.exe: what a user sees, then its self-update.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
@@ -38,4 +38,5 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 wineserver -p </dev/null >/dev/null 2>&1
 bash "$here/e2e.sh" "$build" || status=$?
+bash "$here/e2e-update.sh" "$build" || status=$?
 exit "$status"
