@@ -44,6 +44,8 @@ TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
 {
     e2e::OwnXServer screen("Xephyr", {"-screen", "1920x1080", "-resizeable"});
     ASSERT_TRUE(screen.ok());
+    // A window can go between the listing and the question about it: not a failure.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* d = XOpenDisplay(screen.display().c_str());
     ASSERT_NE(d, nullptr);
     e2e::PetProcess pet;
