@@ -3,12 +3,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "core/error_log.h"
 #include "core/job_schedule.h"
+#include "core/timer_ms.h"
 
 bool guarded(const std::string& tag, const std::function<void()>& handler) noexcept
 {
@@ -25,7 +24,8 @@ bool guarded(const std::string& tag, const std::function<void()>& handler) noexc
 
 void guarded_once(QObject* context, int delay_ms, std::string tag, std::function<void()> job)
 {
-    QTimer::singleShot(delay_ms, context, [tag = std::move(tag), job = std::move(job)] { guarded(tag, job); });
+    QTimer::singleShot(timer_ms(delay_ms / 1000.0), context,
+                       [tag = std::move(tag), job = std::move(job)] { guarded(tag, job); });
 }
 
 PeriodicJobs::PeriodicJobs()
@@ -75,5 +75,5 @@ void PeriodicJobs::arm()
     if (jobs_.empty())
         return;
     const double wait = schedule_->next_due() - static_cast<double>(clock_->nsecsElapsed()) / 1e9;
-    timer_->start(static_cast<int>(std::ceil(std::max(0.0, wait) * 1000.0)));
+    timer_->start(timer_ms(wait));
 }

@@ -84,7 +84,7 @@ void Pinchlet::start_timers()
     tick_timer_ = std::make_unique<TickTimer>([this] {
         tick();
         double wait = TICK_S;
-        guarded("tick plan", [&] { wait = next_tick_due() - pet.now(); });
+        guarded("tick plan", [&] { wait = wait_for_next_tick(); });
         return wait;
     });
     tick_timer_->start(TICK_MS);
@@ -133,6 +133,12 @@ double Pinchlet::next_tick_due()
 {
     plan_next_tick(last_tick_at_);
     return last_tick_at_ + schedule.wait(TICK_S);
+}
+
+double Pinchlet::wait_for_next_tick()
+{
+    plan_next_tick(last_tick_at_);
+    return schedule.wait_left(TICK_S, pet.now());
 }
 
 void Pinchlet::wake()

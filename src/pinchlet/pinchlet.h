@@ -71,6 +71,8 @@ public:
     // When the next tick is due for the pet as it is now, if nothing happens before; whatever
     // changes the pet outside a tick wakes it, and the next tick runs at once.
     double next_tick_due();
+    // Seconds from now until that tick: 0 when it is due already, never more than the plan.
+    double wait_for_next_tick();
     void wake();
     void handle_queue();
     // Saves the state and ends the program; safe from inside any handler.

@@ -12,3 +12,9 @@ double TickSchedule::wait(double period) const
     const double periods = std::floor((due_ - now_) / period + 1e-9) + 1.0;
     return std::max(periods * period, period);
 }
+
+double TickSchedule::wait_left(double period, double now) const
+{
+    const double whole = wait(period);
+    return std::clamp(whole - (now - now_), 0.0, whole);
+}

@@ -26,6 +26,10 @@ public:
     // Seconds from the tick until the next one: one period while anything needs every tick,
     // else until just after the earliest deadline, at least one period (infinite without one).
     double wait(double period) const;
+    // What is left of that wait at `now`, later than the tick: never less than nothing (the tick
+    // and its planning took longer, or the clock stepped forward), never more than the whole wait
+    // (the clock stepped back).
+    double wait_left(double period, double now) const;
 
 private:
     double now_ = 0.0;

@@ -1,8 +1,6 @@
 #include "pinchlet/tick_timer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "core/timer_ms.h"
 
 TickTimer::TickTimer(std::function<double()> tick) : tick_(std::move(tick))
 {
@@ -24,8 +22,7 @@ void TickTimer::wake()
 
 void TickTimer::run()
 {
-    // The next tick is due that long after this one ended, however long it took. A wait beyond
-    // the timer's range (nothing due at all) ends there, and the tick plans again.
-    constexpr double longest_ms = std::numeric_limits<int>::max();
-    timer_.start(static_cast<int>(std::lround(std::min(tick_() * 1000.0, longest_ms))));
+    // A wait already over runs the next tick at once; one beyond the timer's range (nothing due
+    // at all) ends there, and the tick plans again.
+    timer_.start(timer_ms(tick_()));
 }

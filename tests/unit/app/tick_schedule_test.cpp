@@ -40,6 +40,32 @@ TEST(TickScheduleTest, WaitsUntilTheTickAfterTheEarliestDeadline)
     }
 }
 
+// The wait is planned at the tick and taken up a little later: what the tick and its planning
+// took is subtracted, and a clock stepped either way neither stops the ticks nor holds them back.
+TEST(TickScheduleTest, TheWaitLeftIsNeverBelowNothingNorAboveThePlan)
+{
+    const struct {
+        const char* what;
+        double planned_at; // seconds after the tick at 100 s
+        double wait_left;
+    } cases[] = {
+        {"planned at once", 0.0, TICK_S},
+        {"planning took a little", 0.01, TICK_S - 0.01},
+        {"the tick took longer than its period", 0.5, 0.0},
+        {"the clock stepped forward", 3600.0, 0.0},
+        {"the clock stepped back", -3600.0, TICK_S},
+    };
+    for (const auto& c : cases) {
+        TickSchedule schedule;
+        schedule.begin(100.0);
+        schedule.every_tick();
+        EXPECT_NEAR(schedule.wait_left(TICK_S, 100.0 + c.planned_at), c.wait_left, 1e-9) << c.what;
+    }
+    TickSchedule idle;
+    idle.begin(100.0);
+    EXPECT_TRUE(std::isinf(idle.wait_left(TICK_S, 99.0))) << "nothing due, whatever the clock";
+}
+
 class TickPlanTest : public PetTest { };
 
 // A pet standing still sleeps until its next wander, an asleep one until its next snore or the
@@ -66,4 +92,17 @@ TEST_F(TickPlanTest, AStillPetSleepsUntilItsNextWanderAndAnythingShownWakesIt)
     EXPECT_NEAR(root().next_tick_due() - pet().now(), 0.52, 1e-6) << "asleep, the tick after the next snore";
     root().watcher.next_zzz = pet().now() + 30;
     EXPECT_NEAR(root().next_tick_due() - pet().now(), 1.04, 1e-6) << "asleep, it looks for the user once a second";
+}
+
+// A tick whose planning comes late, or whose clock is stepped, still plans a wait the timer takes.
+TEST_F(TickPlanTest, AClockSteppedEitherWayKeepsTheWaitWithinThePlan)
+{
+    still_pet();
+    ticks(1);
+    const double planned = root().wait_for_next_tick();
+    ASSERT_GT(planned, 0.0);
+    clock.advance(planned + 0.5);
+    EXPECT_EQ(root().wait_for_next_tick(), 0.0) << "planned after the tick was due";
+    clock.advance(-3600.0);
+    EXPECT_NEAR(root().wait_for_next_tick(), planned, 1e-9) << "the clock went back an hour";
 }
