@@ -23,8 +23,7 @@ Bubble::Style Bubble::pet_style()
 Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
     : QWidget(owner, pet_window_flags()), text_(text), style_(style)
 {
-    setWindowTitle("pinchlet-pet");
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    make_pet_window(*this);
 
     // Lay the text out once: each paragraph wrapped at the wrap width; the bubble is as wide as
     // its widest line. A wrapped line is never wider than the wrap width, whatever a font's

@@ -7,8 +7,17 @@
 
 Qt::WindowFlags pet_window_flags()
 {
-    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
+    // A tool window: showing one leaves an open menu open (a toolkit closes its pop-ups when an
+    // ordinary window shows), and keeps it out of the taskbar.
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
         | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+}
+
+void make_pet_window(QWidget& win)
+{
+    win.setWindowTitle("pinchlet-pet");
+    win.setAttribute(Qt::WA_ShowWithoutActivating);
+    win.setAttribute(Qt::WA_MacAlwaysShowToolWindow);
 }
 
 PictureWindow::PictureWindow(QWidget* owner, int width, int height, Clicks clicks)
@@ -16,8 +25,7 @@ PictureWindow::PictureWindow(QWidget* owner, int width, int height, Clicks click
               pet_window_flags() | (clicks == Clicks::pass_through ? Qt::WindowTransparentForInput : Qt::Widget)),
       image_(width, height, QImage::Format_ARGB32_Premultiplied)
 {
-    setWindowTitle("pinchlet-pet");
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    make_pet_window(*this);
     setFixedSize(width, height);
     background_ = QColor(QString::fromStdString(make_transparent(this)));
     if (!background_.isValid())

@@ -44,3 +44,6 @@ private:
 
 // The window flags of every borderless window of the pet: no frame, not managed, on top.
 Qt::WindowFlags pet_window_flags();
+// What every such window is besides: titled "pinchlet-pet", shown without taking the focus, and
+// shown while another program is active too.
+void make_pet_window(QWidget& win);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/picture_window.h"
 #include "core/lines.h"
 #include "pinchlet/pinchlet.h"
 #include "platform/process_integration.h"
@@ -18,20 +19,32 @@ QString menu_text(const std::string& label)
     return QString::fromStdString(label).replace('&', "&&");
 }
 
-void command(QMenu* menu, const char* label, std::function<void()> action)
+// Runs a chosen entry's action once the menu's own handling of the choice has returned. An action
+// may open a dialog whose event loop runs while it waits; had it run inside the menu's handler,
+// the closed menu would be deleted in that loop under the handler still running on it.
+void after_menu(Pinchlet& root, std::function<void()> action)
+{
+    guarded_once(root.pet.root, 0, "menu", [&root, action = std::move(action)] {
+        action();
+        // Whatever the entry set going is drawn at once, even by a pet whose tick was asleep.
+        root.wake();
+    });
+}
+
+void command(QMenu* menu, Pinchlet& root, const char* label, std::function<void()> action)
 {
     QObject::connect(menu->addAction(menu_text(label)), &QAction::triggered, menu,
-                     [action = std::move(action)] { guarded("menu", action); });
+                     [&root, action = std::move(action)] { after_menu(root, action); });
 }
 
 // A check item on a flag: choosing it flips the flag, then runs the action.
-void check(QMenu* menu, const char* label, bool& flag, std::function<void()> action)
+void check(QMenu* menu, Pinchlet& root, const char* label, bool& flag, std::function<void()> action)
 {
     QAction* item = menu->addAction(menu_text(label));
     item->setCheckable(true);
     item->setChecked(flag);
-    QObject::connect(item, &QAction::toggled, menu, [&flag, action = std::move(action)](bool on) {
-        guarded("menu", [&] {
+    QObject::connect(item, &QAction::toggled, menu, [&root, &flag, action = std::move(action)](bool on) {
+        after_menu(root, [&flag, on, action] {
             flag = on;
             action();
         });
@@ -51,40 +64,38 @@ QMenu* build_menu(Pinchlet& root)
     auto* menu = new QMenu;
     menu->setTearOffEnabled(false);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    // Whatever an entry set going is drawn at once, even by a pet whose tick was asleep.
-    QObject::connect(menu, &QMenu::triggered, menu, [&root] { root.wake(); });
 
-    command(menu, "Help me with my work (AI)", [&root] { root.brain.help_now(false); });
-    command(menu, "Roast me (AI)", [&root] { root.brain.roast_now(); });
-    command(menu, "Say something",
+    command(menu, root, "Help me with my work (AI)", [&root] { root.brain.help_now(false); });
+    command(menu, root, "Roast me (AI)", [&root] { root.brain.roast_now(); });
+    command(menu, root, "Say something",
             [&root] { root.pet.wave(with_name(root.pet.world.rng.choice(NAGS), root.svc.ai.user_name)); });
-    command(menu, "Go for a walk", [&root] { root.motion.start_wander(); });
-    command(menu, "Play football ⚽", [&root] { root.football.play_football(); });
+    command(menu, root, "Go for a walk", [&root] { root.motion.start_wander(); });
+    command(menu, root, "Play football ⚽", [&root] { root.football.play_football(); });
     if (root.critters.friend_)
-        command(menu, "Dismiss Shelly", [&root] { root.critters.dismiss_friend(); });
+        command(menu, root, "Dismiss Shelly", [&root] { root.critters.dismiss_friend(); });
     else
-        command(menu, "Summon friend (Shelly)", [&root] { root.critters.summon_friend(); });
+        command(menu, root, "Summon friend (Shelly)", [&root] { root.critters.summon_friend(); });
     menu->addSeparator();
     const auto save = [&pet] { pet.save_state(); };
-    check(menu, "AI brain", pet.opt_brain, [&pet] {
+    check(menu, root, "AI brain", pet.opt_brain, [&pet] {
         pet.brain_settled = true; // the user's own choice, keys or not
         pet.save_state();
     });
-    check(menu, "Sounds", pet.opt_sounds, save);
-    check(menu, "Gravity & window surfing", pet.opt_gravity, save);
-    check(menu, "Pomodoro enforcer", pet.opt_pomo, [&root] { root.pomodoro.toggle_pomo(); });
-    menu->addSeparator();
-    command(menu, "Set API key…", [&root] { root.set_api_key(); });
+    check(menu, root, "Sounds", pet.opt_sounds, save);
+    check(menu, root, "Gravity & window surfing", pet.opt_gravity, save);
+    check(menu, root, "Pomodoro enforcer", pet.opt_pomo, [&root] { root.pomodoro.toggle_pomo(); });
+    command(menu, root, "Set API key…", [&root] { root.set_api_key(); });
     if (auto helper = mac_helper(); helper && helper->facility_missing())
-        command(menu, "Enable window surfing (install Mac helper)…",
+        command(menu, root, "Enable window surfing (install Mac helper)…",
                 [&root, helper = *helper] { install_mac_helper(root.pet, root.svc.start_worker, helper); });
-    command(menu, "Check for updates", [&root] { root.check_update(true); });
+    command(menu, root, "Check for updates", [&root] { root.check_update(true); });
+    menu->addSeparator();
     menu->addAction(menu_text(commits_label(pet.commits())))->setEnabled(false);
     if (pet.state == PetState::napping)
-        command(menu, "Wake up ☀️", [&root] { root.nap.wake_up(); });
+        command(menu, root, "Wake up ☀️", [&root] { root.nap.wake_up(); });
     else
-        command(menu, "Sleep 💤", [&root] { root.nap.go_sleep(); });
-    command(menu, "Quit (close completely)", [&root] { root.quit(); });
+        command(menu, root, "Sleep 💤", [&root] { root.nap.go_sleep(); });
+    command(menu, root, "Quit (close completely)", [&root] { root.quit(); });
     return menu;
 }
 

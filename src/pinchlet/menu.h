@@ -4,8 +4,9 @@ class Pinchlet;
 class QMenu;
 
 // The pop-up menu on the pet, built afresh at each opening so that its changing entries show the
-// pet's situation at that moment. Every action runs guarded; the menu deletes itself once it
-// has closed.
+// pet's situation at that moment. A chosen entry's action runs guarded, once the menu has
+// returned from the choice (so an action may open a dialog); the menu deletes itself once it has
+// closed.
 QMenu* build_menu(Pinchlet& root);
 // Builds the menu and pops it up at the pointer.
 void on_menu(Pinchlet& root);

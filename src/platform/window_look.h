@@ -34,5 +34,9 @@ bool hand_picture_to_system(QWidget* win, const QImage& picture);
 // kept as cheap for the system as the system allows.
 void move_window(QWidget* win, int x, int y);
 
+// Puts one of the pet's windows behind a dialog of the pet's own that is on screen, so that the
+// dialog stays in front of the pet (which stays on top of everything else) while it is open.
+void keep_behind(QWidget* win, QWidget* dialog);
+
 // Settings the windowing toolkit needs before it starts (platform plugin, scaling).
 void prepare_toolkit();

@@ -5,9 +5,12 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/dialog_front.h"
+
 void bring_to_front(QWidget& window)
 {
     window.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keep_in_front_of_pet(window);
     // Asked once the window is mapped, so the window manager has a window to focus.
     QTimer::singleShot(0, &window, [w = &window] {
         w->raise();

@@ -35,3 +35,9 @@ void move_window(QWidget* win, int x, int y)
 {
     win->move(x, y);
 }
+
+void keep_behind(QWidget*, QWidget* dialog)
+{
+    // Both float at the same level: the dialog ordered to the front stays in front.
+    dialog->raise();
+}

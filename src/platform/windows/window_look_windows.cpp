@@ -37,3 +37,9 @@ void move_window(QWidget* win, int x, int y)
 {
     win->move(x, y);
 }
+
+void keep_behind(QWidget*, QWidget* dialog)
+{
+    // Both are topmost windows: the dialog brought to the top of them stays in front.
+    dialog->raise();
+}

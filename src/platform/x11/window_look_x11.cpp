@@ -82,6 +82,46 @@ void move_window(QWidget* win, int x, int y)
     xlib().Flush(display);
 }
 
+namespace {
+
+// The window's top-level ancestor: the window manager's frame around a managed window.
+Window frame_of(Display* display, Window id)
+{
+    const Xlib& x = xlib();
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!x.QueryTree(display, id, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            x.Free(children);
+        if (parent == root || parent == 0)
+            return id;
+        id = parent;
+    }
+}
+
+} // namespace
+
+// The pet's windows are unmanaged and always above the managed ones, and a window manager raises a
+// managed dialog only among the windows it manages: the pet's window goes below the dialog's frame.
+void keep_behind(QWidget* win, QWidget* dialog)
+{
+    if (!native_x11 || !win->isVisible() || !dialog->isVisible())
+        return;
+    sync_toolkit_connection(); // both windows exist on the server before ours names them
+    Display* display = x_display();
+    x_checked([&] {
+        const Window frame = frame_of(display, static_cast<Window>(dialog->winId()));
+        if (!frame)
+            return;
+        XWindowChanges changes{};
+        changes.sibling = frame;
+        changes.stack_mode = Below;
+        xlib().ConfigureWindow(display, static_cast<Window>(win->winId()), CWSibling | CWStackMode, &changes);
+    });
+}
+
 void prepare_toolkit()
 {
     // Device pixels throughout, as the desktop tools report them; the xcb platform also under

@@ -32,6 +32,8 @@ Xlib load()
     x11.bind(x.FreeStringList, "XFreeStringList");
     x11.bind(x.Pending, "XPending");
     x11.bind(x.NextEvent, "XNextEvent");
+    x11.bind(x.QueryTree, "XQueryTree");
+    x11.bind(x.ConfigureWindow, "XConfigureWindow");
     xext.bind(x.ShapeQueryExtension, "XShapeQueryExtension");
     xext.bind(x.ShapeCombineRectangles, "XShapeCombineRectangles");
     xss.bind(x.ScreenSaverQueryExtension, "XScreenSaverQueryExtension");
@@ -42,7 +44,7 @@ Xlib load()
     if (!x.OpenDisplay || !x.CloseDisplay || !x.Flush || !x.Sync || !x.DefaultRootWindow || !x.InternAtom
         || !x.GetWindowProperty || !x.Free || !x.GetWindowAttributes || !x.TranslateCoordinates || !x.SetErrorHandler
         || !x.WarpPointer || !x.MoveWindow || !x.ChangeProperty || !x.GetWMName || !x.Utf8TextPropertyToTextList
-        || !x.FreeStringList || !x.Pending || !x.NextEvent)
+        || !x.FreeStringList || !x.Pending || !x.NextEvent || !x.QueryTree || !x.ConfigureWindow)
         x = Xlib{};
     if (!x.ShapeQueryExtension || !x.ShapeCombineRectangles)
         x.ShapeQueryExtension = nullptr, x.ShapeCombineRectangles = nullptr;

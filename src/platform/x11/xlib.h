@@ -32,6 +32,8 @@ struct Xlib {
     decltype(&::XFreeStringList) FreeStringList = nullptr;
     decltype(&::XPending) Pending = nullptr;
     decltype(&::XNextEvent) NextEvent = nullptr;
+    decltype(&::XQueryTree) QueryTree = nullptr;
+    decltype(&::XConfigureWindow) ConfigureWindow = nullptr;
     // libXext
     decltype(&::XShapeQueryExtension) ShapeQueryExtension = nullptr;
     decltype(&::XShapeCombineRectangles) ShapeCombineRectangles = nullptr;

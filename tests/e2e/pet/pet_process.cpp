@@ -188,6 +188,42 @@ std::vector<Window> pet_windows()
     return windows;
 }
 
+std::optional<Window> menu_window()
+{
+    Display* d = display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::optional<Window> menu;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return menu;
+    for (unsigned int i = 0; i < count && !menu; ++i) {
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect
+            && XFetchName(d, children[i], &name) && name && std::string(name) != "pinchlet-pet" && a.height > 100)
+            menu = Window{children[i], {a.x, a.y, a.width, a.height}};
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return menu;
+}
+
+bool choose_menu_entry(const Window& pet, int n)
+{
+    xdesk::capture(
+        {"xdotool", "mousemove", std::to_string(pet.rect.x + 36), std::to_string(pet.rect.y + 40), "click", "3"});
+    if (!eventually(std::chrono::seconds(20), [] { return menu_window().has_value(); }))
+        return false;
+    std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
+    for (int i = 0; i < n; ++i)
+        keys.push_back("Down");
+    keys.push_back("Return");
+    xdesk::capture(keys);
+    return true;
+}
+
 std::vector<xdesk::Rect> shape_of(unsigned long window)
 {
     std::vector<xdesk::Rect> rects;
@@ -199,6 +235,48 @@ std::vector<xdesk::Rect> shape_of(unsigned long window)
     if (got)
         XFree(got);
     return rects;
+}
+
+namespace {
+
+// The window's top-level ancestor: the frame around a managed window, or the window itself.
+::Window top_level(::Window window)
+{
+    Display* d = display();
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+}
+
+} // namespace
+
+bool in_front_of(unsigned long window, unsigned long other)
+{
+    Display* d = display();
+    const ::Window a = top_level(window), b = top_level(other);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!a || !b || !XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    // The root's children from the bottom of the stack to the top.
+    int at_a = -1, at_b = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == a)
+            at_a = static_cast<int>(i);
+        if (children[i] == b)
+            at_b = static_cast<int>(i);
+    }
+    if (children)
+        XFree(children);
+    return at_a > at_b && at_b >= 0;
 }
 
 bool override_redirect(unsigned long window)

@@ -69,11 +69,18 @@ std::vector<Window> pet_windows();
 std::optional<Window> main_window();
 // The main window as soon as it is mapped, polling every 5 ms up to `limit`.
 std::optional<Window> wait_main_window(std::chrono::milliseconds limit);
+// The pet's pop-up menu, if it is open: an unmanaged window of its own, not titled "pinchlet-pet".
+std::optional<Window> menu_window();
+// Right-clicks the pet, waits until its menu is open and picks the n-th entry that can be chosen
+// with the keyboard. False when no menu showed.
+bool choose_menu_entry(const Window& pet, int n);
 // Polls `done` every 20 ms up to `limit`.
 bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done);
 
 // The bounding shape of a window, read back from the X server.
 std::vector<xdesk::Rect> shape_of(unsigned long window);
+// Whether `window` (with the frame the window manager put around it) stacks in front of `other`.
+bool in_front_of(unsigned long window, unsigned long other);
 // Whether the window is override-redirect (not managed by the window manager).
 bool override_redirect(unsigned long window);
 

@@ -63,6 +63,7 @@ TEST_F(LifecycleTest, TheBrainOptionIsKeptUntilTheStoreAnswers)
             for (QAction* a : menu->actions())
                 if (a->text() == "AI brain")
                     a->trigger();
+            QCoreApplication::sendPostedEvents();
         }
         p.save_state();
         const auto saved = nlohmann::json::parse(dir.read("state.json"));

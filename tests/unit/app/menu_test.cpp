@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "pet_fixture.h"
@@ -62,9 +63,9 @@ TEST_F(MenuTest, EntriesFollowTheSituation)
                                                "Sounds",
                                                "Gravity & window surfing",
                                                "Pomodoro enforcer",
-                                               "--",
                                                "Set API key…",
                                                "Check for updates",
+                                               "--",
                                                c.commit_line,
                                                c.sleep_line,
                                                "Quit (close completely)"};
@@ -84,6 +85,8 @@ TEST_F(MenuTest, CheckItemsShowAndFlipTheirFlags)
     EXPECT_FALSE(entry(menu.get(), "Gravity & window surfing")->isChecked());
     entry(menu.get(), "Sounds")->trigger();
     entry(menu.get(), "Pomodoro enforcer")->trigger();
+    EXPECT_TRUE(p.opt_sounds) << "an action runs once the menu has returned from the choice";
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(p.opt_sounds);
     EXPECT_TRUE(p.opt_pomo);
     EXPECT_EQ(root().pomodoro.pomo_end, clock.now() + 1500);
