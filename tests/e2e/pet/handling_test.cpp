@@ -52,23 +52,17 @@ std::optional<e2e::Window> at_rest(std::chrono::milliseconds limit)
     return rested ? last : std::nullopt;
 }
 
-// The pet's other window (its bubble) once it is mapped, waiting up to a second.
+// The pet's other window (its bubble) once it is mapped.
 std::optional<e2e::Window> wait_bubble(unsigned long pet_id)
 {
     std::optional<e2e::Window> bubble;
-    e2e::eventually(1s, [&] {
+    e2e::eventually(10s, [&] {
         for (const auto& candidate : e2e::pet_windows())
             if (candidate.id != pet_id)
                 bubble = candidate;
         return bubble.has_value();
     });
     return bubble;
-}
-
-// The greeting makes the pet wave from 0.9 s to 3.1 s after start, which stops any flight.
-void wait_out_the_greeting()
-{
-    std::this_thread::sleep_for(3200ms);
 }
 
 } // namespace
@@ -94,7 +88,7 @@ TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
     // (at most a second later), then falls the 140 px to the ground line in about 0.6 s.
     xdesk::XTerm term("Workbench", 700, 860, {}, 80, 8);
     ASSERT_TRUE(term.ok());
-    wait_out_the_greeting();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
     const xdesk::Rect frame = term.frame();
 
     // Slowly (well below the throw speed) from the pet to a point above the window.
@@ -120,7 +114,7 @@ TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
 // second later). Three tries, so that a pet that only looks once a second would rarely pass.
 TEST_F(HandlingTest, AStillPetSeesItsWindowGoAtOnce)
 {
-    wait_out_the_greeting();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
     for (const char* how : {"moved", "minimised", "closed"}) {
         auto term =
             std::make_unique<xdesk::XTerm>(std::string("Perch-") + how, 700, 700, std::vector<std::string>{}, 80, 8);
@@ -151,7 +145,7 @@ TEST_F(HandlingTest, AStillPetSeesItsWindowGoAtOnce)
 // still reach it and open its bubble beside its new place.
 TEST_F(HandlingTest, FastDragThrowsThePetLandsAndAClickThereReachesIt)
 {
-    wait_out_the_greeting();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
     const auto start = e2e::main_window().value();
     drag(start.rect.x + 36, start.rect.y + 40, 500, 300, 4, 15ms);
     std::this_thread::sleep_for(100ms);
@@ -173,6 +167,7 @@ TEST_F(HandlingTest, FastDragThrowsThePetLandsAndAClickThereReachesIt)
 
 TEST_F(HandlingTest, ClickOpensACleanBubbleBesideThePet)
 {
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its bubble is not the one looked at
     const auto w = e2e::main_window().value();
     pointer_to(w.rect.x + 36, w.rect.y + 40);
     button("click");

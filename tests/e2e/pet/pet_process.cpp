@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -134,9 +135,9 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
     return true;
 }
 
-std::optional<Window> main_window()
+std::optional<Window> main_window(Display* display)
 {
-    for (const Window& w : pet_windows())
+    for (const Window& w : pet_windows(display))
         if (w.rect.width == SPRITE_W && w.rect.height == SPRITE_H)
             return w;
     return std::nullopt;
@@ -149,26 +150,80 @@ std::optional<Window> wait_main_window(std::chrono::milliseconds limit)
     return found;
 }
 
+void ignore_x_errors()
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
 namespace {
 
-// The test's own connection to the display, with X errors (a window that has gone) ignored.
+// The test's own connection to the display.
 Display* display()
 {
     static Display* d = [] {
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        ignore_x_errors();
         return XOpenDisplay(nullptr);
     }();
     return d;
 }
 
+// The mapped override-redirect windows on the root that are not the pet's own (pop-up menus).
+std::vector<unsigned long> popups()
+{
+    Display* d = display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<unsigned long> found;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect
+            && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
+            found.push_back(children[i]);
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
+
+bool wait_greeting_over(std::chrono::milliseconds limit)
+{
+    const auto main = wait_main_window(limit);
+    const auto others = [&] { return main && pet_windows().size() > 1; };
+    return main && eventually(limit, others) && eventually(limit, [&] { return !others(); });
+}
+
+bool choose_menu_entry(const Window& pet, int n)
+{
+    const auto before = popups();
+    xdesk::capture(
+        {"xdotool", "mousemove", std::to_string(pet.rect.x + 36), std::to_string(pet.rect.y + 40), "click", "3"});
+    const bool shown = eventually(std::chrono::seconds(10), [&] {
+        const auto now = popups();
+        return std::any_of(now.begin(), now.end(),
+                           [&](unsigned long w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+    });
+    if (!shown)
+        return false;
+    std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
+    for (int i = 0; i < n; ++i)
+        keys.push_back("Down");
+    keys.push_back("Return");
+    xdesk::capture(keys);
+    return true;
+}
 
 // Read on the test's own connection rather than through xdotool: a poll costs a few round trips,
 // not three process starts, so polling keeps its pace on a loaded machine. The pet's windows are
 // unmanaged, so they are children of the root window and their places are root coordinates.
-std::vector<Window> pet_windows()
+std::vector<Window> pet_windows(Display* d)
 {
-    Display* d = display();
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     std::vector<Window> windows;
@@ -186,6 +241,16 @@ std::vector<Window> pet_windows()
     if (children)
         XFree(children);
     return windows;
+}
+
+std::vector<Window> pet_windows()
+{
+    return pet_windows(display());
+}
+
+std::optional<Window> main_window()
+{
+    return main_window(display());
 }
 
 std::vector<xdesk::Rect> shape_of(unsigned long window)
