@@ -295,6 +295,28 @@ std::optional<std::chrono::milliseconds> MoveWatch::until_off_y(int y, std::chro
     return until([y](int at) { return at != y; }, limit);
 }
 
+std::optional<std::chrono::microseconds> MoveWatch::tick_now(int count, std::chrono::milliseconds limit)
+{
+    std::vector<std::chrono::steady_clock::time_point> moves;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (static_cast<int>(moves.size()) <= count && std::chrono::steady_clock::now() < end) {
+        while (XPending(display())) {
+            XEvent event;
+            XNextEvent(display(), &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == window_)
+                moves.push_back(std::chrono::steady_clock::now());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (static_cast<int>(moves.size()) <= count)
+        return std::nullopt;
+    std::vector<std::chrono::microseconds> gaps;
+    for (std::size_t i = 1; i < moves.size(); ++i)
+        gaps.push_back(std::chrono::duration_cast<std::chrono::microseconds>(moves[i] - moves[i - 1]));
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
 std::optional<std::chrono::milliseconds> MoveWatch::until(const std::function<bool(int y)>& placed,
                                                           std::chrono::milliseconds limit)
 {
