@@ -1,5 +1,7 @@
 # make run   installs what is missing, builds, and starts the pet (headless demo without a display)
-# make test  installs what is missing, builds, and runs every test on a private headless desktop
+# make test  installs what is missing, builds, and runs every test on a private headless desktop,
+#            in a network namespace of its own (CTEST_ARGS adds ctest arguments, e.g. -R unit_core)
+# make fuzz  builds the fuzz harnesses of the parsers and runs each for FUZZ_SECONDS (default 60)
 # make package  builds the Debian package $(BUILD)/pinchlet_<version>_<arch>.deb
 # make windows  cross-builds the Windows program: $(WINDOWS_BUILD)/Pinchlet/ and its zip
 # make windows-test  runs the Windows program's tests under wine on a private headless desktop
@@ -9,8 +11,9 @@ WINDOWS_BUILD ?= build-windows
 # Debian's compiler and linker flags for programs it ships (hardening included).
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
 
-.PHONY: deps build build-user run test sanitize bench package windows windows-test clean format
+.PHONY: deps build build-user run test fuzz sanitize bench package windows windows-test clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,7 +33,12 @@ run: build-user
 test: build
 	@bash scripts/check-format.sh
 	@python3 scripts/check-layers.py src
-	@bash scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+	@bash scripts/own-network.sh bash scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure \
+	  -j $(JOBS) --timeout 300 $(CTEST_ARGS)
+
+fuzz:
+	@bash scripts/install-deps.sh scripts/packages-fuzz.txt
+	@bash scripts/fuzz.sh
 
 sanitize: deps
 	@bash scripts/sanitizers.sh
@@ -55,7 +63,7 @@ windows-test: windows
 	@bash scripts/windows/test.sh $(WINDOWS_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGED_BUILD) build-user build-asan build-tsan $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(PACKAGED_BUILD) build-user build-asan build-tsan build-fuzz $(WINDOWS_BUILD)
 
 format:
 	git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' | xargs clang-format -i

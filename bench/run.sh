@@ -33,6 +33,10 @@ if [ "${BENCH_MICRO:-1}" != 0 ]; then
     echo "== update_tick: the tick alone, then while the update check and 20 MB downloads run (10 s each)"
     QT_QPA_PLATFORM=xcb "$build/bench/update_tick" 10
   fi
+  if [ -x "$build/bench/ai_stall_tick" ]; then
+    echo "== ai_stall_tick: the walking pet's tick alone, then while ten AI requests stall (5 s each)"
+    "$build/bench/ai_stall_tick" 5
+  fi
 fi
 
 source "$here/proc_stats.sh"

@@ -285,6 +285,13 @@ bool PrivateSecretService::start_monitor()
 
 std::string PrivateSecretService::stop_monitor()
 {
+    // The monitor writes the bus's messages in the order the bus passed them on: once a call made
+    // now shows in its log, every earlier one is there too.
+    const std::string marker = "monitor-caught-up-" + std::to_string(getpid());
+    run_capture({"dbus-send", "--address=" + bus_address_, "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + marker},
+                child_environment(env_), 10.0);
+    wait_until(30.0, [&] { return dir_.read("monitor.log").find(marker) != std::string::npos; });
     stop(monitor_pid_);
     return dir_.read("monitor.log");
 }

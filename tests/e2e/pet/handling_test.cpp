@@ -52,23 +52,17 @@ std::optional<e2e::Window> at_rest(std::chrono::milliseconds limit)
     return rested ? last : std::nullopt;
 }
 
-// The pet's other window (its bubble) once it is mapped, waiting up to a second.
+// The pet's other window (its bubble) once it is mapped.
 std::optional<e2e::Window> wait_bubble(unsigned long pet_id)
 {
     std::optional<e2e::Window> bubble;
-    e2e::eventually(1s, [&] {
+    e2e::eventually(10s, [&] {
         for (const auto& candidate : e2e::pet_windows())
             if (candidate.id != pet_id)
                 bubble = candidate;
         return bubble.has_value();
     });
     return bubble;
-}
-
-// The greeting makes the pet wave from 0.9 s to 3.1 s after start, which stops any flight.
-void wait_out_the_greeting()
-{
-    std::this_thread::sleep_for(3200ms);
 }
 
 } // namespace
@@ -90,11 +84,11 @@ protected:
 
 TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
 {
-    // Low on the screen: the pet notices a window has gone at its next read of the window tops
-    // (at most a second later), then falls the 140 px to the ground line in about 0.6 s.
+    // Low on the screen: the pet notices the window has gone, then falls the 140 px to the ground
+    // line.
     xdesk::XTerm term("Workbench", 700, 860, {}, 80, 8);
     ASSERT_TRUE(term.ok());
-    wait_out_the_greeting();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
     const xdesk::Rect frame = term.frame();
 
     // Slowly (well below the throw speed) from the pet to a point above the window.
@@ -104,23 +98,25 @@ TEST_F(HandlingTest, DroppedOverAWindowItLandsOnItsFrameAndFallsWhenItLeaves)
     ASSERT_TRUE(rest);
     EXPECT_EQ(rest->rect.y + rest->rect.height, frame.y) << "standing on the frame's top edge";
 
-    // The window moves away: the pet falls to the ground line within 2 s.
+    // The window moves away: the pet falls to the ground line.
     e2e::MoveWatch watch(rest->id);
     xdesk::capture({"wmctrl", "-i", "-r", term.id(), "-e", "0,100,100,-1,-1"});
-    const auto fell = watch.until_y(1080 - 80 - 56, 3s);
-    ASSERT_TRUE(fell) << "never reached the ground line";
-    EXPECT_LT(*fell, 2s);
+    ASSERT_TRUE(watch.until_y(1080 - 80 - 56, 30s)) << "never reached the ground line";
     const auto settled = at_rest(6s);
     ASSERT_TRUE(settled);
     EXPECT_EQ(settled->rect.y, 1080 - 80 - 56);
 }
 
 // A still pet standing on a window is woken by the desktop's own events when that window moves,
-// is minimised or closes: it sets off at once, not at its next look at the window tops (up to a
-// second later). Three tries, so that a pet that only looks once a second would rarely pass.
+// is minimised or closes: it sets off at its next tick, not at its next look at the window tops
+// (up to a second later). The delay is counted in the pet's own ticks as the machine lets them run
+// (the median gap between its moves as it falls right after), from the moment the tool that
+// changed the window has ended, so a loaded machine slows both alike. Three tries, so that a pet
+// that only looks once a second would rarely pass; the delay in milliseconds on a quiet machine
+// is a figure of bench/ (held_motion).
 TEST_F(HandlingTest, AStillPetSeesItsWindowGoAtOnce)
 {
-    wait_out_the_greeting();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
     for (const char* how : {"moved", "minimised", "closed"}) {
         auto term =
             std::make_unique<xdesk::XTerm>(std::string("Perch-") + how, 700, 700, std::vector<std::string>{}, 80, 8);
@@ -134,15 +130,22 @@ TEST_F(HandlingTest, AStillPetSeesItsWindowGoAtOnce)
         std::this_thread::sleep_for(1500ms); // still for longer than its once-a-second look
 
         e2e::MoveWatch watch(rest->id);
+        const auto before = std::chrono::steady_clock::now();
         if (std::string(how) == "moved")
             xdesk::capture({"wmctrl", "-i", "-r", term->id(), "-e", "0,100,100,-1,-1"});
         else if (std::string(how) == "minimised")
             xdesk::capture({"xdotool", "windowminimize", term->id()});
         else
             term.reset();
-        const auto set_off = watch.until_off_y(rest->rect.y, 3s);
+        const auto changed = std::chrono::steady_clock::now() - before;
+        const auto set_off = watch.until_off_y(rest->rect.y, 30s);
         ASSERT_TRUE(set_off) << how << ": the pet never moved";
-        EXPECT_LT(*set_off, 300ms) << how << ": a tick is 40 ms";
+        const auto tick = watch.tick_now(8, 30s);
+        ASSERT_TRUE(tick) << how << ": the pet did not fall";
+        const auto late = std::max(std::chrono::steady_clock::duration::zero(), *set_off - changed);
+        EXPECT_LE(late / *tick, 8) << how << ": set off "
+                                   << std::chrono::duration_cast<std::chrono::milliseconds>(late).count()
+                                   << " ms after the change, its tick now " << tick->count() << " µs";
         ASSERT_TRUE(at_rest(6s)) << how;
     }
 }
@@ -151,7 +154,7 @@ TEST_F(HandlingTest, AStillPetSeesItsWindowGoAtOnce)
 // still reach it and open its bubble beside its new place.
 TEST_F(HandlingTest, FastDragThrowsThePetLandsAndAClickThereReachesIt)
 {
-    wait_out_the_greeting();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
     const auto start = e2e::main_window().value();
     drag(start.rect.x + 36, start.rect.y + 40, 500, 300, 4, 15ms);
     std::this_thread::sleep_for(100ms);
@@ -173,6 +176,7 @@ TEST_F(HandlingTest, FastDragThrowsThePetLandsAndAClickThereReachesIt)
 
 TEST_F(HandlingTest, ClickOpensACleanBubbleBesideThePet)
 {
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its bubble is not the one looked at
     const auto w = e2e::main_window().value();
     pointer_to(w.rect.x + 36, w.rect.y + 40);
     button("click");

@@ -28,13 +28,6 @@ std::size_t others_than_the_crab()
     return n;
 }
 
-// The greeting the pet says soon after it starts has come and gone.
-bool greeting_over()
-{
-    return e2e::eventually(30s, [] { return others_than_the_crab() > 0; })
-        && e2e::eventually(30s, [] { return others_than_the_crab() == 0; });
-}
-
 // The companion says something: the pet shows it in a bubble at its next exchange.
 void companion_says(const e2e::PetProcess& pet, int id)
 {
@@ -54,7 +47,7 @@ TEST_F(MenuInUseTest, SetApiKeyThreeTimesInARow)
     e2e::PetProcess pet;
     pet.start();
     ASSERT_TRUE(e2e::wait_main_window(20s));
-    ASSERT_TRUE(greeting_over());
+    ASSERT_TRUE(e2e::wait_greeting_over(30s));
     const std::string answers[] = {"AIzaSyFirstKey0123456789", "", "sk-or-v1-third0123456789"};
     for (const std::string& key : answers) {
         const auto main = e2e::wait_main_window(20s);
@@ -85,15 +78,15 @@ TEST_F(MenuInUseTest, TheMenuStaysOpenWhileThePetSpeaks)
     pet.start();
     auto main = e2e::wait_main_window(20s);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(greeting_over());
+    ASSERT_TRUE(e2e::wait_greeting_over(30s));
     main = e2e::main_window();
     ASSERT_TRUE(main);
     xdesk::capture(
         {"xdotool", "mousemove", std::to_string(main->rect.x + 36), std::to_string(main->rect.y + 40), "click", "3"});
-    ASSERT_TRUE(e2e::eventually(20s, [] { return e2e::menu_window().has_value(); }));
+    ASSERT_TRUE(e2e::eventually(20s, [] { return e2e::menu_open(); }));
     companion_says(pet, 3);
     ASSERT_TRUE(e2e::eventually(20s, [] { return others_than_the_crab() > 0; })) << "the companion's line shows";
-    EXPECT_TRUE(e2e::menu_window()) << "the menu is still open";
+    EXPECT_TRUE(e2e::menu_open()) << "the menu is still open";
     std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
     keys.insert(keys.end(), SOUNDS, "Down");
     keys.push_back("Return");
@@ -110,7 +103,7 @@ TEST_F(MenuInUseTest, TheKeyDialogStaysInFrontOfThePet)
     e2e::PetProcess pet;
     pet.start();
     ASSERT_TRUE(e2e::wait_main_window(20s));
-    ASSERT_TRUE(greeting_over());
+    ASSERT_TRUE(e2e::wait_greeting_over(30s));
     const auto main = e2e::main_window();
     ASSERT_TRUE(main);
     ASSERT_TRUE(e2e::choose_menu_entry(*main, SET_API_KEY));

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -134,9 +135,9 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
     return true;
 }
 
-std::optional<Window> main_window()
+std::optional<Window> main_window(Display* display)
 {
-    for (const Window& w : pet_windows())
+    for (const Window& w : pet_windows(display))
         if (w.rect.width == SPRITE_W && w.rect.height == SPRITE_H)
             return w;
     return std::nullopt;
@@ -149,26 +150,85 @@ std::optional<Window> wait_main_window(std::chrono::milliseconds limit)
     return found;
 }
 
+void ignore_x_errors()
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
 namespace {
 
-// The test's own connection to the display, with X errors (a window that has gone) ignored.
+// The test's own connection to the display.
 Display* display()
 {
     static Display* d = [] {
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        ignore_x_errors();
         return XOpenDisplay(nullptr);
     }();
     return d;
 }
 
+// The mapped override-redirect windows on the root that are not the pet's own (pop-up menus).
+std::vector<unsigned long> popups()
+{
+    Display* d = display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<unsigned long> found;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect
+            && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
+            found.push_back(children[i]);
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
+
+bool wait_greeting_over(std::chrono::milliseconds limit)
+{
+    const auto main = wait_main_window(limit);
+    const auto others = [&] { return main && pet_windows().size() > 1; };
+    return main && eventually(limit, others) && eventually(limit, [&] { return !others(); });
+}
+
+bool menu_open()
+{
+    return !popups().empty();
+}
+
+bool choose_menu_entry(const Window& pet, int n)
+{
+    const auto before = popups();
+    xdesk::capture(
+        {"xdotool", "mousemove", std::to_string(pet.rect.x + 36), std::to_string(pet.rect.y + 40), "click", "3"});
+    const bool shown = eventually(std::chrono::seconds(10), [&] {
+        const auto now = popups();
+        return std::any_of(now.begin(), now.end(),
+                           [&](unsigned long w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+    });
+    if (!shown)
+        return false;
+    std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
+    for (int i = 0; i < n; ++i)
+        keys.push_back("Down");
+    keys.push_back("Return");
+    xdesk::capture(keys);
+    return true;
+}
 
 // Read on the test's own connection rather than through xdotool: a poll costs a few round trips,
 // not three process starts, so polling keeps its pace on a loaded machine. The pet's windows are
 // unmanaged, so they are children of the root window and their places are root coordinates.
-std::vector<Window> pet_windows()
+std::vector<Window> pet_windows(Display* d)
 {
-    Display* d = display();
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     std::vector<Window> windows;
@@ -188,40 +248,14 @@ std::vector<Window> pet_windows()
     return windows;
 }
 
-std::optional<Window> menu_window()
+std::vector<Window> pet_windows()
 {
-    Display* d = display();
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    std::optional<Window> menu;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return menu;
-    for (unsigned int i = 0; i < count && !menu; ++i) {
-        XWindowAttributes a{};
-        char* name = nullptr;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect
-            && XFetchName(d, children[i], &name) && name && std::string(name) != "pinchlet-pet" && a.height > 100)
-            menu = Window{children[i], {a.x, a.y, a.width, a.height}};
-        if (name)
-            XFree(name);
-    }
-    if (children)
-        XFree(children);
-    return menu;
+    return pet_windows(display());
 }
 
-bool choose_menu_entry(const Window& pet, int n)
+std::optional<Window> main_window()
 {
-    xdesk::capture(
-        {"xdotool", "mousemove", std::to_string(pet.rect.x + 36), std::to_string(pet.rect.y + 40), "click", "3"});
-    if (!eventually(std::chrono::seconds(20), [] { return menu_window().has_value(); }))
-        return false;
-    std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
-    for (int i = 0; i < n; ++i)
-        keys.push_back("Down");
-    keys.push_back("Return");
-    xdesk::capture(keys);
-    return true;
+    return main_window(display());
 }
 
 std::vector<xdesk::Rect> shape_of(unsigned long window)
@@ -306,6 +340,28 @@ std::optional<std::chrono::milliseconds> MoveWatch::until_y(int y, std::chrono::
 std::optional<std::chrono::milliseconds> MoveWatch::until_off_y(int y, std::chrono::milliseconds limit)
 {
     return until([y](int at) { return at != y; }, limit);
+}
+
+std::optional<std::chrono::microseconds> MoveWatch::tick_now(int count, std::chrono::milliseconds limit)
+{
+    std::vector<std::chrono::steady_clock::time_point> moves;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (static_cast<int>(moves.size()) <= count && std::chrono::steady_clock::now() < end) {
+        while (XPending(display())) {
+            XEvent event;
+            XNextEvent(display(), &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == window_)
+                moves.push_back(std::chrono::steady_clock::now());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (static_cast<int>(moves.size()) <= count)
+        return std::nullopt;
+    std::vector<std::chrono::microseconds> gaps;
+    for (std::size_t i = 1; i < moves.size(); ++i)
+        gaps.push_back(std::chrono::duration_cast<std::chrono::microseconds>(moves[i] - moves[i - 1]));
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
 }
 
 std::optional<std::chrono::milliseconds> MoveWatch::until(const std::function<bool(int y)>& placed,

@@ -14,6 +14,9 @@
 #include "temp_dir.h"
 #include "x_desktop.h"
 
+// Xlib's connection to a display (Display), without Xlib's macros in every test.
+struct _XDisplay;
+
 namespace e2e {
 
 struct Window {
@@ -63,19 +66,31 @@ private:
     pid_t pid_ = -1;
 };
 
-// The visible windows titled "pinchlet-pet", with their places on the root.
+// The visible windows titled "pinchlet-pet", with their places on the root: on the test's display,
+// or on the display of a connection of the test's own.
 std::vector<Window> pet_windows();
+std::vector<Window> pet_windows(_XDisplay* display);
 // The main window (72 x 56), if mapped.
 std::optional<Window> main_window();
+std::optional<Window> main_window(_XDisplay* display);
 // The main window as soon as it is mapped, polling every 5 ms up to `limit`.
 std::optional<Window> wait_main_window(std::chrono::milliseconds limit);
-// The pet's pop-up menu, if it is open: an unmanaged window of its own, not titled "pinchlet-pet".
-std::optional<Window> menu_window();
-// Right-clicks the pet, waits until its menu is open and picks the n-th entry that can be chosen
-// with the keyboard. False when no menu showed.
-bool choose_menu_entry(const Window& pet, int n);
 // Polls `done` every 20 ms up to `limit`.
 bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done);
+// Waits for the greeting the pet says soon after it starts: its bubble shown, then closed (the
+// wave that goes with it, which stops any flight, is over by then). False when either does not
+// come within `limit`.
+bool wait_greeting_over(std::chrono::milliseconds limit);
+
+// Whether a pop-up menu is open: an unmanaged window not titled "pinchlet-pet".
+bool menu_open();
+// Right-clicks the pet, waits until its pop-up menu is mapped, and picks the n-th entry that can
+// be chosen with the keyboard (Down n times, then Return). False when no menu showed.
+bool choose_menu_entry(const Window& pet, int n);
+
+// X errors on the test's own connections are ignored from now on: a window can go between the
+// listing and the question about it, and that is no failure.
+void ignore_x_errors();
 
 // The bounding shape of a window, read back from the X server.
 std::vector<xdesk::Rect> shape_of(unsigned long window);
@@ -94,6 +109,10 @@ public:
     std::optional<std::chrono::milliseconds> until_y(int y, std::chrono::milliseconds limit);
     // The same for the first move away from height y.
     std::optional<std::chrono::milliseconds> until_off_y(int y, std::chrono::milliseconds limit);
+    // The median time between the window's next `count` moves (the pet moves once a tick while
+    // it falls or walks): its tick as the machine's load lets it run now. Nothing when the window
+    // did not move that often within `limit`.
+    std::optional<std::chrono::microseconds> tick_now(int count, std::chrono::milliseconds limit);
 
 private:
     std::optional<std::chrono::milliseconds> until(const std::function<bool(int y)>& placed,

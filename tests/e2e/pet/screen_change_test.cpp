@@ -12,46 +12,19 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// The pet's main window on a display of the test's choosing.
-std::optional<xdesk::Rect> pet_on(Display* d)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    std::optional<xdesk::Rect> found;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes a{};
-        char* name = nullptr;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width == SPRITE_W
-            && a.height == SPRITE_H && XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet")
-            found = xdesk::Rect{a.x, a.y, a.width, a.height};
-        if (name)
-            XFree(name);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-} // namespace
-
 class ScreenChangeTest : public xdesk::XDesktopTest { };
 
 TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
 {
     e2e::OwnXServer screen("Xephyr", {"-screen", "1920x1080", "-resizeable"});
     ASSERT_TRUE(screen.ok());
-    // A window can go between the listing and the question about it: not a failure.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    e2e::ignore_x_errors();
     Display* d = XOpenDisplay(screen.display().c_str());
     ASSERT_NE(d, nullptr);
     e2e::PetProcess pet;
     pet.start("unix:path=/nonexistent", screen.display());
-    std::optional<xdesk::Rect> at;
-    ASSERT_TRUE(e2e::eventually(5s, [&] { return (at = pet_on(d)).has_value(); }));
+    std::optional<e2e::Window> at;
+    ASSERT_TRUE(e2e::eventually(5s, [&] { return (at = e2e::main_window(d)).has_value(); }));
 
     // The pet may be hopping when the screen changes: it is inside the new screen at once and
     // stands on the new ground line when it lands.
@@ -65,12 +38,13 @@ TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
         xdesk::capture({"xrandr", "-d", screen.display(), "-s", step.size});
         EXPECT_TRUE(e2e::eventually(1s,
                                     [&] {
-                                        return (at = pet_on(d)) && at->x >= 0 && at->x + SPRITE_W <= step.width
-                                            && at->y >= 0 && at->y <= ground_y;
+                                        return (at = e2e::main_window(d)) && at->rect.x >= 0
+                                            && at->rect.x + SPRITE_W <= step.width && at->rect.y >= 0
+                                            && at->rect.y <= ground_y;
                                     }))
-            << "at " << (at ? at->x : -1) << "," << (at ? at->y : -1);
-        EXPECT_TRUE(e2e::eventually(3s, [&] { return (at = pet_on(d)) && at->y == ground_y; }))
-            << "at " << (at ? at->x : -1) << "," << (at ? at->y : -1);
+            << "at " << (at ? at->rect.x : -1) << "," << (at ? at->rect.y : -1);
+        EXPECT_TRUE(e2e::eventually(3s, [&] { return (at = e2e::main_window(d)) && at->rect.y == ground_y; }))
+            << "at " << (at ? at->rect.x : -1) << "," << (at ? at->rect.y : -1);
     }
     XCloseDisplay(d);
 }

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "pet_process.h"
+
+// After every other header: X11 defines None, Bool, Status and more.
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 
@@ -39,7 +41,13 @@ TEST_F(StopTest, TheXServerGoingAwaySavesTheState)
     ASSERT_TRUE(server.ok());
     e2e::PetProcess pet;
     pet.start("unix:path=/nonexistent", server.display());
-    std::this_thread::sleep_for(1500ms); // up and greeting
+    // Up and greeting: its window mapped and the greeting's bubble shown.
+    e2e::ignore_x_errors();
+    Display* d = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(d, nullptr);
+    const bool greeting = e2e::eventually(30s, [&] { return e2e::main_window(d) && e2e::pet_windows(d).size() > 1; });
+    XCloseDisplay(d);
+    ASSERT_TRUE(greeting);
     server.stop();
     EXPECT_TRUE(pet.wait_exit(5s).has_value());
     EXPECT_EQ(pet.dir().read("state.json"), R"({"sounds": true, "brain": false, "gravity": true})");

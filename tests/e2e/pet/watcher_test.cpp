@@ -30,29 +30,6 @@ echo "$now" >"$dir/pointer"
 if [ "$now" != "$last" ]; then echo 0; else cat "$dir/idle_ms"; fi
 )";
 
-// The pet's windows shown on a display of the test's own (the shared helpers look at the
-// test display).
-int pet_windows_on(Display* d)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    int shown = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes a{};
-        char* name = nullptr;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && XFetchName(d, children[i], &name)
-            && name && std::string(name) == "pinchlet-pet")
-            ++shown;
-        if (name)
-            XFree(name);
-    }
-    if (children)
-        XFree(children);
-    return shown;
-}
-
 class WatcherTest : public xdesk::XDesktopTest {
 protected:
     void SetUp() override
@@ -65,8 +42,7 @@ protected:
         std::filesystem::permissions(tools.path() / "xprintidle", std::filesystem::perms::owner_all);
         display.emplace("DISPLAY", server.display());
         path.emplace("PATH", tools.path().string() + ":" + std::getenv("PATH"));
-        // A window can go between the listing and the question about it: not a failure.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        e2e::ignore_x_errors();
         own_display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(own_display, nullptr);
     }
@@ -79,7 +55,7 @@ protected:
     bool started()
     {
         pet.start();
-        return e2e::eventually(5s, [&] { return pet_windows_on(own_display) > 0; });
+        return e2e::eventually(5s, [&] { return !e2e::pet_windows(own_display).empty(); });
     }
 
     // Sets the idle time the pet reads from now on, with the pointer at (x, y).
@@ -111,7 +87,8 @@ TEST_F(WatcherTest, FallsAsleepWhenTheUserIsAwayAndWakesWhenTheyAreBack)
     // The first watch run comes 8 s after the start, the next 15 s later.
     ASSERT_TRUE(e2e::eventually(30s, [&] { return pet_state() == "sleeping"; }));
     // "Z z z ..." shows in a bubble 5 s after it fell asleep.
-    EXPECT_TRUE(e2e::eventually(8s, [&] { return pet_windows_on(own_display) > 1; })) << "no bubble while asleep";
+    EXPECT_TRUE(e2e::eventually(8s, [&] { return e2e::pet_windows(own_display).size() > 1; }))
+        << "no bubble while asleep";
     EXPECT_EQ(pet_state(), "sleeping");
 
     xdesk::capture({"xdotool", "mousemove", "700", "300"});

@@ -1,9 +1,9 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -38,42 +38,50 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     Pinchlet pet(PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
                              make_http_client(), [] { return std::optional<std::filesystem::path>(); },
                              start_detached});
-    // A walking pet ticks every 40 ms. Watch the tick counter from the same thread: any wait on
-    // the GUI thread shows as a gap.
+    // A walking pet ticks every 40 ms. Ten roasts are asked for while it walks: a request made on
+    // the GUI thread would hold the tick until its answer, and the provider holds every answer
+    // back until it is released. So the ticks counted while the requests are in flight show that
+    // the tick went on; how regular its pace stays is a figure for the benchmarks
+    // (bench/ai_stall_tick).
     pet.pet.support = Support::ground();
     pet.pet.x = 0;
     pet.pet.target_x = pet.pet.sw - SPRITE_W;
     pet.pet.state = PetState::walking;
-    QElapsedTimer watch;
-    watch.start();
-    long long last_count = pet.pet.anim_count;
-    qint64 last_change = 0;
-    qint64 longest_gap = 0;
+    // Only a fault lets the watchdog release the answers: the tick stood still meanwhile.
+    std::atomic<bool> done{false}, released{false};
+    std::thread watchdog([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        released = true;
+        provider.release();
+    });
+    long long asked_at = -1;
+    long long ticks_while_stalled = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (pet.pet.anim_count != last_count) {
-            longest_gap = std::max(longest_gap, watch.elapsed() - last_change);
-            last_change = watch.elapsed();
-            last_count = pet.pet.anim_count;
+        if (asked_at < 0) {
+            asked_at = pet.pet.anim_count;
+            for (int i = 0; i < 10; ++i)
+                pet.brain.roast_now();
         }
+        if (!released && provider.requests().size() >= 8)
+            ticks_while_stalled = pet.pet.anim_count - asked_at;
+        if (ticks_while_stalled >= 25 || released)
+            app.quit();
     });
-    probe.start(2);
-    // Ten roasts asked for while the tick runs: a request made on the GUI thread would stop it.
-    QTimer::singleShot(300, &app, [&] {
-        for (int i = 0; i < 10; ++i)
-            pet.brain.roast_now();
-    });
-    QTimer::singleShot(1500, &app, [&] { app.quit(); });
+    probe.start(10);
     app.exec();
+    const std::size_t in_flight = provider.requests().size();
+    done = true;
+    watchdog.join();
 
-    EXPECT_GE(pet.pet.anim_count, 30) << "about 25 ticks a second";
-    EXPECT_LT(longest_gap, 60) << "the tick kept its pace while 10 requests stalled";
-    EXPECT_GE(provider.requests().size(), 8u) << "the requests are in flight (the server serves 8 at once)";
+    EXPECT_GE(ticks_while_stalled, 25) << "the tick went on while 10 requests stalled";
+    EXPECT_GE(in_flight, 8u) << "the requests are in flight (the server serves 8 at once)";
 
     // Let the workers finish before the pet they post to goes away.
-    provider.release();
     int answers = 0;
-    for (int i = 0; i < 500 && answers < 10; ++i) {
+    for (int i = 0; i < 3000 && answers < 10; ++i) {
         while (pet.pet.q->take())
             ++answers;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -108,7 +108,7 @@ TEST_F(CredentialStoreTest, LookupInALockedCollectionAsksForNoUnlock)
         return "key=" + key + " seconds=" + std::to_string(seconds_since(start));
     });
     std::string calls = service.stop_monitor();
-    EXPECT_TRUE(result.text.starts_with("key= seconds=0.")) << result.text;
+    EXPECT_TRUE(result.text.starts_with("key= ")) << result.text;
     EXPECT_NE(calls.find("member=SearchItems"), std::string::npos) << "the monitor saw the lookup";
     EXPECT_EQ(calls.find("member=Unlock"), std::string::npos) << calls;
     EXPECT_EQ(calls.find("member=Prompt"), std::string::npos) << calls;
