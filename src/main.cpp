@@ -52,6 +52,10 @@ AiSettings ai_settings(const Config& config)
 
 int main(int argc, char** argv)
 {
+    // A second pet ends here, before it talks to the window system, saying why on the terminal
+    // it was started from: before a development run leaves that terminal. The pet that goes on
+    // takes the token in the start sequence.
+    check_single_instance();
     // A development run that left its terminal writes its standard error to the log.
     if (!PACKAGED_BUILD && env_var(DETACH_MARKER) == "1")
         tag_toolkit_messages_in_log();
@@ -71,9 +75,6 @@ int main(int argc, char** argv)
     init_window_shaping();
 
     // --- start sequence
-    // A second pet ends here, saying why on the terminal it was started from, before a
-    // development run leaves that terminal; the pet that goes on takes the token below.
-    check_single_instance();
     // A development run started from a terminal goes on in a session of its own, its output in
     // the log.
     detach_from_terminal();

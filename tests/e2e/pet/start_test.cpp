@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bitset>
 #include <regex>
 
@@ -183,12 +184,13 @@ TEST_F(StartTest, SecondStartFromATerminalSaysWhyThere)
     e2e::PetProcess second;
     Terminal terminal;
     ASSERT_FALSE(terminal.name().empty());
-    const auto said = second.dir() / "said.txt";
-    UserStart start(second, terminal.name(), said, {"PINCHLET_DETACHED", "DBUS_SESSION_BUS_ADDRESS"},
+    UserStart start(second, terminal.name(), second.dir() / "said.txt",
+                    {"PINCHLET_DETACHED", "DBUS_SESSION_BUS_ADDRESS"},
                     {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
     EXPECT_EQ(start.wait_exit(30s), 0);
-    EXPECT_EQ(second.dir().read("said.txt").rfind("pinchlet: not starting: 127.0.0.1 port 47821 is taken (", 0), 0u)
-        << second.dir().read("said.txt");
+    const std::string said = second.dir().read("said.txt");
+    EXPECT_TRUE(said.starts_with("pinchlet: not starting: 127.0.0.1 port 47821 is taken (")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "that line alone: " << said;
     EXPECT_EQ(second.dir().read("pinchlet.log"), "") << "said on the terminal, not in the log";
     EXPECT_TRUE(first.running());
 }
