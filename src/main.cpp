@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ai/brain.h"
+#include "app/toolkit_messages.h"
 #include "pinchlet/pinchlet.h"
 #include "build_info.h"
 #include "core/config.h"
@@ -51,6 +52,13 @@ AiSettings ai_settings(const Config& config)
 
 int main(int argc, char** argv)
 {
+    // A second pet ends here, before it talks to the window system, saying why on the terminal
+    // it was started from: before a development run leaves that terminal. The pet that goes on
+    // takes the token in the start sequence.
+    check_single_instance();
+    // A development run that left its terminal writes its standard error to the log.
+    if (!PACKAGED_BUILD && env_var(DETACH_MARKER) == "1")
+        tag_toolkit_messages_in_log();
     prepare_toolkit();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
@@ -99,9 +107,10 @@ int main(int argc, char** argv)
     SystemClock clock;
     StdRng rng;
     const auto beeper = make_beeper();
-    Pinchlet pinchlet(PetServices{
-        clock, rng, make_desktop(), *beeper, keys, ai_settings(config), conf_dir / "state.json", make_http_client(),
-        [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs, store, store != nullptr});
+    Pinchlet pinchlet(PetServices{clock, rng, make_desktop(), *beeper, keys, ai_settings(config),
+                                  conf_dir / "state.json", make_http_client(),
+                                  [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs,
+                                  store, store != nullptr, config.check_updates});
     live_pet = &pinchlet;
     // Looked up only once this is the one pet, so that a second one ends at once whatever the
     // credential store does.

@@ -48,7 +48,8 @@ Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-  $sudo apt-get update -qq
+  # Waits for another apt or dpkg run's lock, as install-deps.sh does.
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
 # Prints the unpacked source directory of a Debian source package, fetching it when missing.

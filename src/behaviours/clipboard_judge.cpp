@@ -11,15 +11,18 @@ ClipboardJudge::ClipboardJudge(Pet& pet, Brain& brain, std::unique_ptr<Clipboard
 void ClipboardJudge::_poll_clipboard()
 {
     const double now = pet_.now();
-    const std::optional<std::string> text = reader_->take();
-    if (!text || text->empty() || text == clip_last)
+    const std::optional<Copied> copied = reader_->take();
+    // A copy too large to read is new each time the clipboard says it changed; it leaves no
+    // text behind to compare the next copy with.
+    if (!copied || (!copied->too_large && (copied->text.empty() || copied->text == clip_last)))
         return;
     const bool first = !clip_last;
-    clip_last = text;
-    if (first || code_points(*text) <= CLIP_MIN_CHARS || !(now - clip_said > CLIP_COMMENT_GAP)
-        || !is_idle_or_walking(pet_.state))
+    clip_last = copied->text;
+    if (first || (!copied->too_large && code_points(copied->text) <= CLIP_MIN_CHARS)
+        || !(now - clip_said > CLIP_COMMENT_GAP) || !is_idle_or_walking(pet_.state))
         return;
-    const ClipVerdict verdict = judge_clip(*text, pet_.opt_brain, pet_.world.rng);
+    const ClipVerdict verdict =
+        copied->too_large ? hefty_verdict() : judge_clip(copied->text, pet_.opt_brain, pet_.world.rng);
     switch (verdict.kind) {
     case ClipVerdict::Kind::none:
         break;

@@ -47,8 +47,13 @@ ClipVerdict judge_clip(const std::string& text, bool opt_brain, Rng& rng)
     if (low.starts_with("http"))
         return {ClipVerdict::Kind::line, "A link! Hoarding tabs again, are we?"};
     if (code_points(text) > CLIP_HEFTY_CHARS)
-        return {ClipVerdict::Kind::line, "That is a HEFTY copy. Chunky. I respect it."};
+        return hefty_verdict();
     if (rng.random() < 0.2)
         return {ClipVerdict::Kind::line, "I saw what you copied. Interesting. VERY interesting."};
     return {};
+}
+
+ClipVerdict hefty_verdict()
+{
+    return {ClipVerdict::Kind::line, "That is a HEFTY copy. Chunky. I respect it."};
 }

@@ -24,3 +24,7 @@ std::size_t code_points(std::string_view text);
 // The verdict on a text that may be judged: the first of the comment tests that holds decides.
 // Draws one random number only when no keyword test holds.
 ClipVerdict judge_clip(const std::string& text, bool opt_brain, Rng& rng);
+
+// The remark on a copy over CLIP_HEFTY_CHARS. It is also the verdict on a copy too large to be
+// read: its size alone says it is that long, and its text, never looked at, holds no keyword.
+ClipVerdict hefty_verdict();

@@ -168,6 +168,8 @@ Config config_from(const Json& doc)
     c.gemini_url = address_setting(c.doc, "gemini_url", GEMINI_URL_DEFAULT);
     c.mistral_url = address_setting(c.doc, "mistral_url", MISTRAL_URL_DEFAULT);
     c.site_url = address_setting(c.doc, "site_url", SITE_URL_DEFAULT);
+    const auto check = c.doc.find("check_updates");
+    c.check_updates = check == c.doc.end() || !check->is_boolean() || check->get<bool>();
     return c;
 }
 
@@ -191,6 +193,10 @@ Config load_config(const std::filesystem::path& file)
                       "an optional port and path, no user part, query or fragment): "
                     + what);
     }
+    const auto check = c.doc.find("check_updates");
+    if (check != c.doc.end() && !check->is_boolean())
+        log_err("config",
+                "check_updates in config.json is neither true nor false: the automatic update check stays on");
     return c;
 }
 

@@ -33,9 +33,13 @@ struct Config {
     std::string gemini_url = GEMINI_URL_DEFAULT;
     std::string mistral_url = MISTRAL_URL_DEFAULT;
     std::string site_url = SITE_URL_DEFAULT;
+    // "check_updates": false turns off the automatic update check after start (the menu's check
+    // still works); any other value, or none, leaves it on.
+    bool check_updates = true;
 };
 
-// Reads config.json, and logs (tag "config") each address member that cannot be used; a missing, unreadable or invalid
+// Reads config.json, and logs (tag "config") each address member that cannot be used and a
+// "check_updates" that is not true or false; a missing, unreadable or invalid
 // file, or one larger than JSON_FILE_MAX_BYTES, gives the defaults and an empty doc.
 Config load_config(const std::filesystem::path& file);
 

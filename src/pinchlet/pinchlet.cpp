@@ -31,7 +31,8 @@ Pinchlet::Pinchlet(PetServices services)
                                                                        },
                                                                        svc.ai.user_name),
       clipboard(pet, brain, make_clipboard_reader()), commit_tracker(pet, svc.git_logs), nap(pet, svc.ai.user_name),
-      pomodoro(pet), football(pet, svc.ai.user_name), updates(pet, svc.http, svc.ai.site_url, svc.start_worker)
+      pomodoro(pet), football(pet, svc.ai.user_name),
+      updates(pet, svc.http, svc.ai.site_url, svc.check_updates, svc.start_worker)
 {
     pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
     keys_arrived(); // the keys known so far

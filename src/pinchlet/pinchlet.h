@@ -51,6 +51,7 @@ struct PetServices {
     std::vector<std::filesystem::path> git_logs = {}; // the watched HEAD reflogs
     std::shared_ptr<CredentialStore> store = nullptr; // where "Set API key…" keeps a key
     bool keys_pending = false; // the key lookup answers later, with a "keys" message on the queue
+    bool check_updates = true; // the automatic update check after start
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every

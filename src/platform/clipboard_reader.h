@@ -1,8 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+
+// Larger copies are not read: the pet only needs to know that they are large.
+inline constexpr std::size_t CLIP_MAX_BYTES = std::size_t{4} << 20;
+
+// A copy the reader found: its text, or, for one larger than CLIP_MAX_BYTES by what its owner
+// announced, only that (`text` is then empty and was never read).
+struct Copied {
+    std::string text;
+    bool too_large = false;
+    bool operator==(const Copied&) const = default;
+};
 
 // The text of the system clipboard (the CLIPBOARD selection, not the primary selection), read
 // so that the caller never waits on the program that owns it. Text a password manager marks as
@@ -11,9 +23,9 @@ class ClipboardReader {
 public:
     virtual ~ClipboardReader() = default;
 
-    // The clipboard's text when it changed since the last call and its read has finished;
+    // The clipboard's copy when it changed since the last call and its read has finished;
     // nothing when it did not change, holds no text, or could not be read. Returns at once.
-    virtual std::optional<std::string> take() = 0;
+    virtual std::optional<Copied> take() = 0;
 
     // Requests to the display server that waited for an answer, since the reader was made
     // (readers that ask the toolkit count none).

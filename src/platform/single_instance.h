@@ -13,6 +13,10 @@ inline constexpr int SINGLE_INSTANCE_PORT = 47821;
 // Windows uses the mutex and ignores it.
 bool acquire_single_instance(int port = SINGLE_INSTANCE_PORT);
 
+// Whether someone else holds the token now; takes nothing (errno then tells why on macOS and
+// Linux, as after acquire_single_instance).
+bool single_instance_taken(int port = SINGLE_INSTANCE_PORT);
+
 // What holds the token, right after acquire_single_instance refused (it reads errno).
 std::string single_instance_refusal(int port);
 
@@ -20,3 +24,8 @@ std::string single_instance_refusal(int port);
 // stopped it (the loopback port, or the mutex on Windows) and ends the process at once with
 // status 0.
 void single_instance(int port = SINGLE_INSTANCE_PORT);
+
+// Ends the process as single_instance does when someone else holds the token now, and takes
+// nothing. A development run asks before it leaves its terminal, so that a second start says why
+// it ends on the terminal it was started from; the copy that goes on takes the token itself.
+void check_single_instance(int port = SINGLE_INSTANCE_PORT);

@@ -55,7 +55,14 @@ std::optional<std::string> desktop_entry(const std::vector<std::string>& command
             exec += ' ';
         exec += desktop_exec_word(word);
     }
-    return "[Desktop Entry]\nType=Application\nName=Pinchlet\nExec=" + exec + "\nX-GNOME-Autostart-enabled=true\n";
+    // Desktops skip an entry whose TryExec program is gone: a pet removed from the system no
+    // longer tries to start at every login. Its value is a plain string, where only the
+    // backslash needs an escape.
+    std::string try_exec;
+    for (char c : command.empty() ? std::string() : command.front())
+        try_exec += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return "[Desktop Entry]\nType=Application\nName=Pinchlet\nExec=" + exec + "\nTryExec=" + try_exec
+        + "\nX-GNOME-Autostart-enabled=true\n";
 }
 
 std::string startup_vbs(const std::vector<std::string>& command)

@@ -8,9 +8,10 @@
 // The text of each system's autostart entry for a command (the program's path and any arguments,
 // one word each). Every word is quoted, so paths with spaces and shell characters start as they are.
 
-// "pinchlet.desktop" in the XDG autostart folder: five lines. The Exec line quotes each word as
-// desktop entries require; nothing when a word holds a line break or another control character,
-// or is not UTF-8, which an Exec line cannot carry.
+// "pinchlet.desktop" in the XDG autostart folder: six lines. The Exec line quotes each word as
+// desktop entries require, and TryExec names the program (the first word, an absolute path), so
+// that the entry is skipped once the program is gone; nothing when a word holds a line break or
+// another control character, or is not UTF-8, which an Exec line cannot carry.
 std::optional<std::string> desktop_entry(const std::vector<std::string>& command);
 
 // One word of an Exec line in double quotes, escaped for the quoting rule and then for the

@@ -23,7 +23,7 @@ public:
     ToolkitClipboardReader(const ToolkitClipboardReader&) = delete;
     ToolkitClipboardReader& operator=(const ToolkitClipboardReader&) = delete;
 
-    std::optional<std::string> take() override
+    std::optional<Copied> take() override
     {
         if (!changed_)
             return std::nullopt;
@@ -32,7 +32,11 @@ public:
         const QMimeData* data = clip ? clip->mimeData(QClipboard::Clipboard) : nullptr;
         if (!data || !data->hasText() || data->data(SECRET_HINT).trimmed() == "secret")
             return std::nullopt;
-        return data->text().toStdString();
+        // The toolkit reads the whole text; one above the bound goes no further than here.
+        std::string text = data->text().toStdString();
+        if (text.size() > CLIP_MAX_BYTES)
+            return Copied{{}, true};
+        return Copied{std::move(text)};
     }
 
     long long round_trips() const override { return 0; }

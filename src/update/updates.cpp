@@ -19,8 +19,10 @@
 #include "update/update_dialog.h"
 #include "update/version_check.h"
 
-Updates::Updates(Pet& pet, std::shared_ptr<HttpClient> http, std::string site_url, StartWorker start_worker)
-    : pet_(pet), http_(std::move(http)), site_url_(std::move(site_url)), start_worker_(std::move(start_worker))
+Updates::Updates(Pet& pet, std::shared_ptr<HttpClient> http, std::string site_url, bool automatic_check,
+                 StartWorker start_worker)
+    : pet_(pet), http_(std::move(http)), site_url_(std::move(site_url)), automatic_check_(automatic_check),
+      start_worker_(std::move(start_worker))
 {
 }
 
@@ -31,7 +33,7 @@ Updates::~Updates()
 
 void Updates::check_update(bool manual)
 {
-    if (!manual && pet_.now() < state_real(pet_.st, "update_snooze", 0.0))
+    if (!manual && (!automatic_check_ || pet_.now() < state_real(pet_.st, "update_snooze", 0.0)))
         return;
     if (manual)
         pet_.say("Checking for a newer me… 🔎");

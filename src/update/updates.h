@@ -24,13 +24,17 @@ class Updates {
 public:
     using StartWorker = std::function<void(std::function<void()>)>;
 
-    Updates(Pet& pet, std::shared_ptr<HttpClient> http, std::string site_url, StartWorker start_worker);
+    // `automatic_check` off (config.json's "check_updates": false): the check after start asks
+    // nothing; the menu's check still does.
+    Updates(Pet& pet, std::shared_ptr<HttpClient> http, std::string site_url, bool automatic_check,
+            StartWorker start_worker);
     ~Updates();
     Updates(const Updates&) = delete;
     Updates& operator=(const Updates&) = delete;
 
     // Fetches the version document on a worker. The automatic check (manual off) makes no
-    // request while "update_snooze" in the saved state lies ahead; a manual one says so first.
+    // request when turned off, or while "update_snooze" in the saved state lies ahead; a manual
+    // one says so first.
     void check_update(bool manual);
     // A newer version: the pet announces it and shows the dialog, unless one is open already.
     void prompt_update(const nlohmann::ordered_json& doc);
@@ -54,6 +58,7 @@ private:
     Pet& pet_;
     std::shared_ptr<HttpClient> http_;
     std::string site_url_;
+    bool automatic_check_;
     StartWorker start_worker_;
     nlohmann::ordered_json doc_; // the version document the dialog shows or the download follows
 };

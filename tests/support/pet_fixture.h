@@ -51,7 +51,8 @@ protected:
                             false,
                             {},
                             nullptr,
-                            keys_pending});
+                            keys_pending,
+                            check_updates});
         return *root_;
     }
 
@@ -104,6 +105,7 @@ protected:
     RecordingBeeper beeper;
     std::shared_ptr<ApiKeys> keys = std::make_shared<ApiKeys>();
     bool keys_pending = false; // set before root(): the key lookup answers later, through the queue
+    bool check_updates = true; // set before root(): config.json's "check_updates"
     std::shared_ptr<HttpClient> http = std::make_shared<NoNetwork>(); // set before root() to use another
     AiSettings settings{
         "Sam", "m1", "m2", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"};

@@ -10,11 +10,14 @@
 
 #include "platform/single_instance.h"
 
-bool acquire_single_instance(int port)
+namespace {
+
+// A socket bound to the loopback port, or -1 with errno set by the bind.
+int bind_token(int port)
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
-        return false;
+        return -1;
     // Children started later must not inherit the token and keep it after the pet has ended.
     fcntl(fd, F_SETFD, FD_CLOEXEC);
     sockaddr_in address{};
@@ -22,14 +25,31 @@ bool acquire_single_instance(int port)
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     // Bound, never listening, and without SO_REUSEADDR (with which Linux lets two such sockets
-    // share the port). The socket stays open until the process ends.
+    // share the port).
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         const int error = errno; // single_instance() names it
         close(fd);
         errno = error;
-        return false;
+        return -1;
     }
-    return true;
+    return fd;
+}
+
+} // namespace
+
+bool acquire_single_instance(int port)
+{
+    // The socket stays open until the process ends.
+    return bind_token(port) >= 0;
+}
+
+bool single_instance_taken(int port)
+{
+    const int fd = bind_token(port);
+    if (fd < 0)
+        return true;
+    close(fd); // never listened on: the port is free again at once
+    return false;
 }
 
 std::string single_instance_refusal(int port)

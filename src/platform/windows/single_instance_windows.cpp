@@ -15,6 +15,15 @@ bool acquire_single_instance(int)
     return true;
 }
 
+bool single_instance_taken(int)
+{
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"PinchletPetSingleton");
+    const bool taken = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex)
+        CloseHandle(mutex); // the last handle of a mutex made here: it goes again
+    return taken;
+}
+
 std::string single_instance_refusal(int)
 {
     return "another pet holds the mutex \"PinchletPetSingleton\" in this session";

@@ -104,6 +104,12 @@ public:
         const auto first = take_property(answer.type, answer.bytes);
         if (first != Outcome::text || answer.type != atoms_[INCR])
             return first == Outcome::text ? answer : failed(first);
+        // An incremental owner announces a lower bound of the size first.
+        std::uint32_t announced = 0;
+        if (answer.bytes.size() >= sizeof announced)
+            std::copy_n(answer.bytes.data(), sizeof announced, reinterpret_cast<char*>(&announced));
+        if (announced > CLIP_MAX_BYTES)
+            return failed(Outcome::too_big);
         return incremental();
     }
 
@@ -133,22 +139,42 @@ private:
         }
     }
 
-    // Reads and deletes our property (deleting it also asks an incremental owner for more).
+    // Reads and deletes our property (deleting it also asks an incremental owner for more). The
+    // first reply tells the whole size: a property larger than CLIP_MAX_BYTES is read no further.
     Outcome take_property(xcb_atom_t& type, std::string& bytes)
     {
-        const auto cookie =
-            x_.get_property(c_, 1, window_, atoms_[INBOX], XCB_GET_PROPERTY_TYPE_ANY, 0, CLIP_MAX_BYTES / 4 + 1);
-        ++trips_;
-        const auto reply = own(x_.get_property_reply(c_, cookie, nullptr));
-        if (!reply)
+        constexpr std::uint32_t FIRST_WORDS = 16384; // 64 KiB: most copies come whole at once
+        const auto first = get_property(0, FIRST_WORDS);
+        if (!first)
             return Outcome::no_display;
-        if (reply->bytes_after > 0)
+        type = first->type;
+        bytes = property_bytes(*first);
+        if (first->bytes_after == 0)
+            return Outcome::text; // and deleted
+        if (bytes.size() + first->bytes_after > CLIP_MAX_BYTES)
             return Outcome::too_big;
-        type = reply->type;
-        const int length = x_.get_property_value_length(reply.get());
-        bytes.assign(static_cast<const char*>(x_.get_property_value(reply.get())),
-                     static_cast<std::size_t>(std::max(length, 0)));
+        const auto rest = get_property(FIRST_WORDS, CLIP_MAX_BYTES / 4);
+        if (!rest)
+            return Outcome::no_display;
+        if (rest->bytes_after > 0)
+            return Outcome::too_big;
+        bytes += property_bytes(*rest);
         return Outcome::text;
+    }
+
+    // Our property from `offset` on, at most `words` 32-bit words; deleted when this reaches its end.
+    XPtr<xcb_get_property_reply_t> get_property(std::uint32_t offset, std::uint32_t words)
+    {
+        const auto cookie = x_.get_property(c_, 1, window_, atoms_[INBOX], XCB_GET_PROPERTY_TYPE_ANY, offset, words);
+        ++trips_;
+        return own(x_.get_property_reply(c_, cookie, nullptr));
+    }
+
+    std::string property_bytes(xcb_get_property_reply_t& reply) const
+    {
+        const int length = x_.get_property_value_length(&reply);
+        return std::string(static_cast<const char*>(x_.get_property_value(&reply)),
+                           static_cast<std::size_t>(std::max(length, 0)));
     }
 
     // The first event that `wanted` accepts, or nothing when none came for give_up_after_

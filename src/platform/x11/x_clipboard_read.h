@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string>
 
-// Larger copies are not read: the pet only needs to know that they are large.
-inline constexpr std::size_t CLIP_MAX_BYTES = std::size_t{4} << 20;
+#include "platform/clipboard_reader.h"
 
 struct ClipboardRead {
     enum class Outcome {
@@ -13,7 +12,7 @@ struct ClipboardRead {
         no_text,   // empty, no owner, or nothing that converts to text
         secret,    // a password manager marked it secret
         gave_up,   // the owner did not answer in time
-        too_big,   // more than CLIP_MAX_BYTES
+        too_big,   // more than CLIP_MAX_BYTES, as the owner announced: not read
         no_display // the display could not be reached
     };
     Outcome outcome = Outcome::no_text;

@@ -1,7 +1,18 @@
 #include <QColor>
 #include <QImage>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bitset>
+#include <regex>
+
+extern char** environ;
 
 #include "core/sprites.h"
 #include "dialogs.h"
@@ -20,6 +31,94 @@ std::bitset<72 * 56> covered(const std::vector<xdesk::Rect>& rects)
                 mask.set(static_cast<std::size_t>(y * 72 + x));
     return mask;
 }
+// The pet copied into pet.dir(), started as a user would start it from a shell: standard input
+// from `input` (a terminal, or /dev/null), standard output and error appended to `output`, in this
+// environment less the variables named in `unset` and with `set` added. Ended when it goes.
+class UserStart {
+public:
+    UserStart(const e2e::PetProcess& pet, const std::string& input, const std::filesystem::path& output,
+              const std::vector<std::string>& unset, const std::vector<std::string>& set)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            bool keep = true;
+            for (const std::string& name : unset)
+                keep = keep && entry.rfind(name + "=", 0) != 0;
+            if (keep)
+                env.push_back(entry);
+        }
+        env.insert(env.end(), set.begin(), set.end());
+        std::vector<char*> envp;
+        for (auto& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const std::string program = (pet.dir() / "pinchlet").string();
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDWR, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID); // its own session, as a shell's job
+        if (posix_spawn(&pid_, program.c_str(), &actions, &attr, argv, envp.data()) != 0)
+            pid_ = -1;
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~UserStart()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    UserStart(const UserStart&) = delete;
+    UserStart& operator=(const UserStart&) = delete;
+
+    // Its exit status once it has ended within `limit`.
+    std::optional<int> wait_exit(std::chrono::milliseconds limit)
+    {
+        std::optional<int> status;
+        e2e::eventually(limit, [&] {
+            int raw = 0;
+            if (pid_ > 0 && waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+                pid_ = -1;
+            }
+            return status.has_value();
+        });
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A pseudo-terminal for the length of a test: what a user's terminal window gives a shell.
+class Terminal {
+public:
+    Terminal() : master_(posix_openpt(O_RDWR | O_NOCTTY))
+    {
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            name_ = ptsname(master_);
+    }
+    ~Terminal()
+    {
+        if (master_ >= 0)
+            close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    int master_;
+    std::string name_;
+};
+
 } // namespace
 
 class StartTest : public xdesk::XDesktopTest { };
@@ -73,6 +172,60 @@ TEST_F(StartTest, SecondInstanceEndsQuietly)
     for (const auto& w : e2e::pet_windows())
         mains += w.rect.width == SPRITE_W && w.rect.height == SPRITE_H;
     EXPECT_EQ(mains, 1) << "the second instance mapped no window";
+}
+
+TEST_F(StartTest, SecondStartFromATerminalSaysWhyThere)
+{
+    e2e::PetProcess first;
+    first.start();
+    ASSERT_TRUE(e2e::wait_main_window(5s));
+
+    // A development build started from a terminal would leave it: it says why it ends before.
+    e2e::PetProcess second;
+    Terminal terminal;
+    ASSERT_FALSE(terminal.name().empty());
+    UserStart start(second, terminal.name(), second.dir() / "said.txt",
+                    {"PINCHLET_DETACHED", "DBUS_SESSION_BUS_ADDRESS"},
+                    {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
+    EXPECT_EQ(start.wait_exit(30s), 0);
+    const std::string said = second.dir().read("said.txt");
+    EXPECT_TRUE(said.starts_with("pinchlet: not starting: 127.0.0.1 port 47821 is taken (")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "that line alone: " << said;
+    EXPECT_EQ(second.dir().read("pinchlet.log"), "") << "said on the terminal, not in the log";
+    EXPECT_TRUE(first.running());
+}
+
+TEST_F(StartTest, TheToolkitsWordsInTheLogOfADetachedRunAreTaggedAndTheLogIsPrivate)
+{
+    // Run as the copy that left its terminal runs: marked, its output appended to the log, and
+    // here without XDG_RUNTIME_DIR, which the toolkit warns about at start-up.
+    e2e::PetProcess pet;
+    const auto log = pet.dir() / "pinchlet.log";
+    pet.dir().write("pinchlet.log", "");
+    chmod(log.c_str(), 0644);
+    UserStart start(pet, "/dev/null", log, {"XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"},
+                    {"PINCHLET_DETACHED=1", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
+    ASSERT_TRUE(e2e::wait_main_window(10s));
+    struct stat info { };
+    ASSERT_EQ(stat(log.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Every line belongs to a whole entry; the toolkit's are tagged "qt" and name what they are.
+    const std::string text = pet.dir().read("pinchlet.log");
+    const std::regex entry(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] ([^\n]+)\n((?:[^\n]+\n)+)\n)");
+    std::size_t covered = 0;
+    int toolkit = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ(static_cast<std::size_t>(it->position()), covered) << text;
+        covered = static_cast<std::size_t>(it->position() + it->length());
+        if ((*it)[2].str().find("XDG_RUNTIME_DIR") != std::string::npos) {
+            EXPECT_EQ((*it)[1].str(), "qt");
+            EXPECT_EQ((*it)[2].str().rfind("warning: ", 0), 0u) << (*it)[2];
+            ++toolkit;
+        }
+    }
+    EXPECT_EQ(covered, text.size()) << text;
+    EXPECT_EQ(toolkit, 1) << text;
 }
 
 TEST_F(StartTest, BrokenFilesStartWithDefaults)

@@ -87,6 +87,24 @@ TEST_F(UpdatesTest, TheCheckPostsWhatItFound)
     }
 }
 
+TEST_F(UpdatesTest, TurnedOffTheCheckAfterStartAsksNothingAndTheMenusStillDoes)
+{
+    check_updates = false;
+    site.answer("/version.json", {200, NEWER});
+    root().check_update(false);
+    EXPECT_TRUE(workers.empty());
+    run_workers();
+    EXPECT_TRUE(site.requests().empty());
+    EXPECT_TRUE(posted().empty());
+
+    root().check_update(true);
+    run_workers();
+    EXPECT_EQ(site.requests().size(), 1u);
+    const auto messages = posted();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::update);
+}
+
 TEST_F(UpdatesTest, OneDialogAtATimeAndItsAnswers)
 {
     Updates& updates = root().updates;

@@ -72,6 +72,35 @@ TEST_F(AutostartFixture, EntryIsValidAndStartsTheProgramAtAnAwkwardPath)
     }
 }
 
+TEST_F(AutostartFixture, EntryOfAProgramThatIsGoneIsSkipped)
+{
+    // systemd's reader of XDG autostart entries, which the login session runs.
+    const fs::path generator = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator";
+    if (!fs::exists(generator))
+        GTEST_SKIP() << "no " << generator;
+    // (Its reading of Exec lines unescapes a backslash its own way: a plain folder here.)
+    const fs::path probe = probe_in("my pet");
+    install_startup({probe.string()});
+    const auto generate = [&] {
+        fs::remove_all(dir / "units");
+        fs::create_directory(dir / "units");
+        const std::string units = (dir / "units").string();
+        return run_child({"env", "XDG_CONFIG_DIRS=/nonexistent", "SYSTEMD_LOG_LEVEL=debug", "sh", "-c",
+                          "\"$0\" \"$1\" \"$1\" \"$1\" 2>&1", generator.string(), units},
+                         10);
+    };
+    const ChildRun present = generate();
+    ASSERT_TRUE(present.finished);
+    EXPECT_FALSE(fs::is_empty(dir / "units")) << present.output;
+
+    // Removed from the system: the session skips the entry for its TryExec.
+    fs::remove(probe);
+    const ChildRun gone = generate();
+    ASSERT_TRUE(gone.finished);
+    EXPECT_TRUE(fs::is_empty(dir / "units"));
+    EXPECT_NE(gone.output.find("could not find TryExec= binary " + probe.string()), std::string::npos) << gone.output;
+}
+
 TEST_F(AutostartFixture, SecondInstallLeavesOneEntryWithTheSameContent)
 {
     install_startup({"/opt/pinchlet/pinchlet"});

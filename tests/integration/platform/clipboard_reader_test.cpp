@@ -71,18 +71,25 @@ protected:
         ASSERT_EQ(std::system(("xclip -selection clipboard -i " + file.string() + " >/dev/null 2>&1").c_str()), 0);
     }
 
-    // Lets the event loop run and takes what the reader has, until it hands out text or
+    // Lets the event loop run and takes what the reader has, until it hands out a copy or
     // `seconds` have passed.
-    static std::optional<std::string> wait_text(ClipboardReader& reader, double seconds)
+    static std::optional<Copied> wait_copy(ClipboardReader& reader, double seconds)
     {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < seconds * 1000) {
             QGuiApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto text = reader.take())
-                return text;
+            if (auto copied = reader.take())
+                return copied;
         }
         return std::nullopt;
+    }
+
+    // The text of the copy wait_copy hands out; nothing for none or one too large to read.
+    static std::optional<std::string> wait_text(ClipboardReader& reader, double seconds)
+    {
+        const auto copied = wait_copy(reader, seconds);
+        return copied && !copied->too_large ? std::optional<std::string>(copied->text) : std::nullopt;
     }
 
     // A reader that has taken what an earlier test left on the clipboard.
@@ -151,19 +158,19 @@ TEST_F(ClipboardReaderTest, TextArrivesOnceAndAnUnchangedClipboardCostsNoRequest
         EXPECT_EQ(wait_text(*reader, 10), read) << copied->substr(0, 20);
         const long long trips = reader->round_trips();
         EXPECT_GT(trips, 0);
-        EXPECT_EQ(wait_text(*reader, 0.3), std::nullopt); // read once
+        EXPECT_EQ(wait_copy(*reader, 0.3), std::nullopt); // read once
         EXPECT_EQ(reader->round_trips(), trips);
     }
 }
 
-TEST_F(ClipboardReaderTest, TooLargeACopyIsRefusedAndLogged)
+TEST_F(ClipboardReaderTest, ACopyAnnouncedTooLargeIsToldNotReadAndNoError)
 {
     const auto reader = fresh_reader();
     xclip(std::string((std::size_t{5} << 20), 'a'));
-    EXPECT_EQ(wait_text(*reader, 5), std::nullopt);
-    EXPECT_NE(log().find("larger than 4 MiB"), std::string::npos) << log();
+    EXPECT_EQ(wait_copy(*reader, 10), (Copied{"", true}));
+    EXPECT_EQ(log(), "") << "a large copy is no failure";
     xclip("small again");
-    EXPECT_EQ(wait_text(*reader, 10), "small again");
+    EXPECT_EQ(wait_copy(*reader, 10), (Copied{"small again"}));
 }
 
 TEST_F(ClipboardReaderTest, TextAPasswordManagerMarksSecretIsNeverHandedOut)

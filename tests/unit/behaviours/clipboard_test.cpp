@@ -7,6 +7,8 @@
 #include "app/bubble.h"
 #include "ai/reply_text.h"
 #include "behaviours/clipboard_rules.h"
+#include "core/error_log.h"
+#include "platform/clipboard_reader.h"
 #include "pet_fixture.h"
 
 namespace {
@@ -137,6 +139,25 @@ TEST_F(ClipboardTest, JudgesOnlyNewTextsAMinuteApartWhileTheCrabIsFree)
             EXPECT_NE(judge().clip_last, s.text);
         }
     }
+}
+
+TEST_F(ClipboardTest, ACopyTooLargeToReadIsHeftyWhateverItHolds)
+{
+    TempDir logs;
+    set_log_file(logs / "pinchlet.log");
+    copy("start");
+    judge()._poll_clipboard();
+    // An error message, a link and a Stack Overflow snippet: too large to be read, so none counts.
+    std::string huge = "https://stackoverflow.com error ";
+    huge.resize(CLIP_MAX_BYTES + 1, 'x');
+    EXPECT_EQ(poll_after(huge, 61, false), HEFTY_LINE);
+    EXPECT_EQ(judge().clip_last, "") << "the text was not kept";
+    // Another large copy is new again; a small one after it is judged as usual.
+    huge.back() = 'y';
+    EXPECT_EQ(poll_after(huge, 61, false), HEFTY_LINE);
+    EXPECT_EQ(poll_after("http://a", 61, false), LINK_LINE);
+    EXPECT_EQ(logs.read("pinchlet.log"), "") << "a large copy is no error";
+    set_log_file({});
 }
 
 TEST_F(ClipboardTest, TextIsReadOnlyAfterTheClipboardChanged)

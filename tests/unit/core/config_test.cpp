@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include "core/error_log.h"
 #include "core/json_text.h"
 #include "temp_dir.h"
 
@@ -43,6 +44,32 @@ TEST(Config, ReadsEveryKnownMember)
     EXPECT_EQ(c.openrouter_url, "http://127.0.0.1:8080");
     EXPECT_EQ(c.site_url, "https://example.test:8443");
     EXPECT_EQ(c.gemini_url, "https://generativelanguage.googleapis.com");
+}
+
+TEST(Config, OnlyFalseTurnsTheUpdateCheckOff)
+{
+    TempDir dir;
+    set_log_file(dir / "pinchlet.log");
+    struct Case {
+        const char* text;
+        bool on;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"{}", true, false},
+        {R"({"check_updates": true})", true, false},
+        {R"({"check_updates": false})", false, false},
+        {R"({"check_updates": "false"})", true, true},
+        {R"({"check_updates": 0})", true, true},
+        {R"({"check_updates": null})", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(dir / "pinchlet.log");
+        EXPECT_EQ(load_config(dir.write("config.json", c.text)).check_updates, c.on);
+        EXPECT_EQ(dir.read("pinchlet.log").find("check_updates in config.json") != std::string::npos, c.logged);
+    }
+    set_log_file({});
 }
 
 TEST(Config, NoWatchedRepositories)

@@ -70,6 +70,37 @@ TEST_F(ErrorLog, RotatesOnlyAboveTheLimit)
     }
 }
 
+TEST_F(ErrorLog, OnlyItsOwnerMayReadItAndItsOlderGeneration)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "file modes are a POSIX matter";
+#endif
+    namespace fs = std::filesystem;
+    const auto mode = [&](const char* name) { return fs::status(dir / name).permissions(); };
+    const auto owner = fs::perms::owner_read | fs::perms::owner_write;
+    const auto wide = owner | fs::perms::group_read | fs::perms::others_read;
+
+    // A new log, whatever the umask.
+    log_err("watch", "boom");
+    EXPECT_EQ(mode("pinchlet.log"), owner);
+    // Left wider by an older version: narrowed when the log is named, and at the next entry.
+    dir.write("pinchlet.log.1", "older generation");
+    for (const char* name : {"pinchlet.log", "pinchlet.log.1"})
+        fs::permissions(dir / name, wide);
+    set_log_file(dir / "pinchlet.log");
+    EXPECT_EQ(mode("pinchlet.log.1"), owner);
+    EXPECT_EQ(mode("pinchlet.log"), owner);
+    fs::permissions(dir / "pinchlet.log", wide);
+    log_err("watch", "boom");
+    EXPECT_EQ(mode("pinchlet.log"), owner);
+    // Rotated aside, it keeps its mode; the fresh one is made narrow.
+    dir.write("pinchlet.log", std::string(LOG_MAX_BYTES + 1, 'o'));
+    fs::permissions(dir / "pinchlet.log", owner);
+    log_err("watch", "boom");
+    EXPECT_EQ(mode("pinchlet.log.1"), owner);
+    EXPECT_EQ(mode("pinchlet.log"), owner);
+}
+
 TEST_F(ErrorLog, UnwritableLogIsIgnored)
 {
     set_log_file(dir / "missing" / "pinchlet.log");

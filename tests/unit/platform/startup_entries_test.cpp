@@ -24,12 +24,15 @@ TEST(StartupEntries, ExecWordIsQuotedAndEscaped)
         EXPECT_EQ(desktop_exec_word(c.word), c.exec) << c.word;
 }
 
-TEST(StartupEntries, DesktopEntryHasFiveLinesOrNone)
+TEST(StartupEntries, DesktopEntryHasSixLinesOrNone)
 {
     EXPECT_EQ(desktop_entry({"/opt/my pet/pinchlet"}),
               "[Desktop Entry]\nType=Application\nName=Pinchlet\nExec=\"/opt/my pet/pinchlet\"\n"
-              "X-GNOME-Autostart-enabled=true\n");
-    EXPECT_EQ(desktop_entry({"/usr/bin/env", "a b"}).value().find("Exec=\"/usr/bin/env\" \"a b\"\n"), 47u);
+              "TryExec=/opt/my pet/pinchlet\nX-GNOME-Autostart-enabled=true\n");
+    const std::string two_words = desktop_entry({"/usr/bin/env", "a b"}).value();
+    EXPECT_EQ(two_words.find("Exec=\"/usr/bin/env\" \"a b\"\nTryExec=/usr/bin/env\n"), 47u);
+    // TryExec is a plain string: a backslash is doubled, the Exec line's quoting rules do not apply.
+    EXPECT_NE(desktop_entry({"/x/a\\b $`\"%/p"}).value().find("\nTryExec=/x/a\\\\b $`\"%/p\n"), std::string::npos);
     for (const char* word : {"/x/a\nb", "/x/a\rb", "/x/a\tb",
                              "/x/a\x7f"
                              "b",
