@@ -14,6 +14,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   bash scripts/with-desktop.sh ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 300 -LE e2e \
   -E '^TickPace\.'
 
+# The real pet under AddressSanitizer, driven from outside: the menu entries that open a dialog
+# (a nested event loop inside a menu action), three times in a row.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  bash scripts/own-network.sh bash scripts/with-desktop.sh ctest --test-dir build-asan --output-on-failure \
+  --timeout 300 -L e2e -R '^MenuInUseTest\.'
+
 # The key lookup's tests (integration_store) go through libsecret into GLib, which is not built
 # with ThreadSanitizer and whose own thread pool it reports as racing with itself: they run under
 # AddressSanitizer only.
