@@ -156,7 +156,7 @@ FileRead read_bounded(const fs::path& file, std::uintmax_t from, std::size_t max
         r.outcome = FileRead::Outcome::too_large;
         return r;
     }
-    if (from >= r.size) {
+    if (!whole && from >= r.size) {
         r.outcome = FileRead::Outcome::read;
         return r;
     }
