@@ -161,4 +161,14 @@ TEST(FileKinds, AHugeSparseFileIsNeitherReadWholeNorWaitedOn)
     EXPECT_EQ(head.size, 1ull << 30);
 }
 
+TEST(FileKinds, AFileThatReportsNoSizeIsReadToItsEnd)
+{
+    const fs::path status = "/proc/self/status"; // a regular file of size 0 that holds text
+    if (!fs::exists(status))
+        GTEST_SKIP() << "no /proc here";
+    const FileRead got = read_regular_file(status, 1 << 16);
+    EXPECT_TRUE(got.ok()) << got.why();
+    EXPECT_NE(got.bytes.find("Name:"), std::string::npos) << got.bytes;
+}
+
 } // namespace
