@@ -12,8 +12,9 @@
 class PictureWindow;
 
 // Counts the user's commits in the watched repositories and throws a party for each: a cheer,
-// a fanfare and confetti. A commit is a new line of a HEAD reflog whose message says "commit";
-// checkouts, pulls, rebases and resets are not. The count lives in state.json ("commits").
+// a fanfare and confetti. A commit is a new line of a HEAD reflog that records one the user made
+// (a commit, a merge commit, a cherry-pick, a revert); checkouts, fast-forwards, rebases and
+// resets are not. The count lives in state.json ("commits").
 class CommitTracker {
 public:
     CommitTracker(Pet& pet, std::vector<std::filesystem::path> git_logs);

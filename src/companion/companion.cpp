@@ -1,6 +1,7 @@
 #include "companion/companion.h"
 
 #include "core/atomic_file.h"
+#include "core/regular_file.h"
 
 void Companion::_couple_poll()
 {
@@ -8,7 +9,9 @@ void Companion::_couple_poll()
     // A failed write is tried again at the next poll.
     write_file_atomic(me_, exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
 
-    const Heard heard = exchange.hear(read_file_bytes(her_, COUPLE_MAX_BYTES), now);
+    // Anything but a regular file within the bound reads as no file: a FIFO is never waited on.
+    FileRead her = read_regular_file(her_, COUPLE_MAX_BYTES);
+    const Heard heard = exchange.hear(her.ok() ? std::optional(std::move(her.bytes)) : std::nullopt, now);
     const PetState s = pet_.state;
     switch (heard.what) {
     case Heard::What::nothing:

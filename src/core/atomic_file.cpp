@@ -3,25 +3,6 @@
 #include <atomic>
 #include <fstream>
 
-std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t max_bytes)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes;
-    char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got > max_bytes - bytes.size())
-            return std::nullopt; // more than the caller takes: not read to the end
-        bytes.append(buf, got);
-    }
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 namespace {
 
 // Creates `temp` (which must not exist) readable by its owner only and writes the bytes to it.
@@ -44,7 +25,7 @@ bool write_private(const std::filesystem::path& temp, const std::string& bytes)
 
 } // namespace
 
-bool write_file_atomic(const std::filesystem::path& file, const std::string& bytes)
+bool write_file_atomic(const std::filesystem::path& file, const std::string& bytes, std::string* why)
 {
     static std::atomic<unsigned> serial{0};
     auto temp = file;
@@ -52,10 +33,14 @@ bool write_file_atomic(const std::filesystem::path& file, const std::string& byt
     std::error_code ec;
     if (!write_private(temp, bytes)) {
         std::filesystem::remove(temp, ec);
+        if (why)
+            *why = "no temporary file could be written beside it";
         return false;
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
+        if (why)
+            *why = "it could not be replaced: " + ec.message();
         std::filesystem::remove(temp, ec);
         return false;
     }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-// The program's JSON files (config.json, state.json): read with a size bound, and saved so that
-// a file that existed but could not be read is never written over.
+// The program's JSON files (config.json, state.json): read with a size bound (read_regular_file),
+// and saved so that a file that existed but could not be read is never written over.
 
 // A larger file counts as unreadable: it is kept, not loaded.
 inline constexpr std::uintmax_t JSON_FILE_MAX_BYTES = 1 << 20;
@@ -17,7 +17,8 @@ enum class JsonForm { pretty, line }; // dump_pretty (config.json), dump_line (s
 struct JsonFileRead {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object(); // empty unless readable
     // Empty when the file is missing, empty (0 bytes) or held a JSON object; otherwise why it
-    // could not be used ("larger than 1048576 bytes", "not valid JSON", ...).
+    // could not be used ("larger than 1048576 bytes", "a FIFO, not a regular file", "not valid
+    // JSON, or more than one value", ...).
     std::string unreadable;
 };
 
@@ -25,11 +26,13 @@ struct JsonFileRead {
 JsonFileRead read_json_file(const std::filesystem::path& file);
 
 // Writes doc to the file in the given form, replacing it atomically; the new file is readable by
-// its owner only (0600) whatever the old file's mode. When the file on disk exists but cannot be
-// read (read_json_file), it is first renamed to "<name>.bad" ("<name>.bad.1", ".bad.2", ... when
-// that exists) and an entry with the tag `log_tag` says so; if it cannot be moved aside, or
-// something other than a regular file stands there, nothing is written. Reports whether the new
-// content was written. Never throws.
+// its owner only (0600) whatever the old file's mode. A file that is a link is written through
+// it: the file at the end of its links is replaced, and the link stays. When the file on disk
+// exists but cannot be read (read_json_file), it is first renamed to "<name>.bad" ("<name>.bad.1",
+// ".bad.2", ... when that exists) beside it and an entry with the tag `log_tag` says so; if it
+// cannot be moved aside, or something other than a regular file stands there, nothing is
+// written. A file that cannot be saved gets one entry with the tag, not one per save. Reports
+// whether the new content was written. Never throws.
 bool save_json_file(const std::filesystem::path& file, const nlohmann::ordered_json& doc, JsonForm form,
                     const char* log_tag) noexcept;
 

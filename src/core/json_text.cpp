@@ -154,11 +154,18 @@ std::string dump(const Json& value, Style style)
 
 } // namespace
 
+nlohmann::ordered_json parse_json(std::string_view bytes)
+{
+    if (bytes.find('\0') != std::string_view::npos)
+        return Json(Json::value_t::discarded);
+    return Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+}
+
 nlohmann::ordered_json parse_object(std::string_view bytes)
 {
     if (!json_nesting_within_limit(bytes))
         return Json::object();
-    Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json doc = parse_json(bytes);
     if (doc.is_discarded() || !doc.is_object())
         return Json::object();
     return doc;

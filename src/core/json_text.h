@@ -7,6 +7,11 @@
 
 // The two written forms of the program's JSON files, and the tolerant reading of both.
 
+// The one JSON value that bytes hold; a discarded value when they are not JSON or hold anything
+// but white space after the value (a NUL byte included, which the parser alone would take for the
+// end of the text, dropping what follows it).
+nlohmann::ordered_json parse_json(std::string_view bytes);
+
 // The object held in bytes. Bytes that are not UTF-8, not JSON, nested deeper than
 // JSON_MAX_DEPTH, or JSON whose top level is not an object, give an empty object.
 nlohmann::ordered_json parse_object(std::string_view bytes);

@@ -14,7 +14,8 @@ nlohmann::ordered_json load_state(const std::filesystem::path& file);
 
 // Sets "sounds", "brain" and "gravity" in st, then writes st to state.json in its one-line form;
 // no brain leaves "brain" as it is. A state.json that could not be read is moved aside first
-// (save_json_file). A failed write is ignored: st keeps its values for the next save. Never throws.
+// (save_json_file); a link is saved through. A failed write is logged once under "state", and st
+// keeps its values for the next save. Never throws.
 void save_state(nlohmann::ordered_json& st, bool sounds, std::optional<bool> brain, bool gravity,
                 const std::filesystem::path& file) noexcept;
 

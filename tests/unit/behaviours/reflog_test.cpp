@@ -16,7 +16,7 @@ std::string line(const std::string& message)
     return A40 + " " + B40 + " Sam Dev <sam@example.org> 1765838400 +0100\t" + message;
 }
 
-TEST(Reflog, OnlyCommitMessagesCount)
+TEST(Reflog, OnlyLinesThatMadeACommitCount)
 {
     const std::pair<std::string, bool> cases[] = {
         {Z40 + " " + B40 + " Sam Dev <sam@example.org> 1765838400 +0100\tcommit (initial): first", true},
@@ -30,6 +30,17 @@ TEST(Reflog, OnlyCommitMessagesCount)
         {line("rebase (pick): commit message that says commit"), false},
         {line("reset: moving to HEAD~1"), false},
         {line("merge feature: Fast-forward"), false},
+        {line("merge feature: Merge made by the 'ort' strategy."), true},
+        {line("merge a b: Merge made by the 'octopus' strategy."), true},
+        {line("merge feature: Merge made by the 'recursive' strategy."), true},
+        {line("pull --no-rebase origin main: Merge made by the 'ort' strategy."), true},
+        {line("pull origin main: Fast-forward"), false},
+        {line("cherry-pick: add the ball"), true},
+        {line("revert: Revert \"add the ball\""), true},
+        {line("rebase -i (pick): add the ball"), false},
+        {line("pull --rebase origin main (pick): add the ball"), false},
+        {line("checkout: moving from merge-x to main"), false},
+        {line("reset: moving to merge: Merge made by the 'ort' strategy."), false},
         {"commit: no tab, not a reflog line", false},
         {"", false},
     };
@@ -71,6 +82,36 @@ TEST(Reflog, AGitFileLeadsToItsDirectory)
               dir / "wt" / "../main/.git/worktrees/wt" / "logs" / "HEAD");
     std::filesystem::create_directories(dir / "plain" / ".git");
     EXPECT_EQ(resolve_reflog(dir / "plain" / ".git" / "logs" / "HEAD"), dir / "plain" / ".git" / "logs" / "HEAD");
+}
+
+TEST(Reflog, OnlyTheStartOfAGitFileIsRead)
+{
+    TempDir dir;
+    const auto dot_git = dir / "wt" / ".git";
+    const auto own = dot_git / "logs" / "HEAD";
+    const auto linked = dir / "wt" / "../main/.git/worktrees/wt" / "logs" / "HEAD";
+    const std::string long_path(9000, 'a');
+    struct Case {
+        const char* what;
+        std::string start;   // the file's first bytes
+        std::uintmax_t size; // then zero bytes up to this size
+        std::filesystem::path gives;
+    } cases[] = {
+        {"a gitdir line", "gitdir: ../main/.git/worktrees/wt\n", 0, linked},
+        {"a gitdir line ending in CR LF", "gitdir: ../main/.git/worktrees/wt\r\n", 0, linked},
+        {"a gitdir line without a line break", "gitdir: ../main/.git/worktrees/wt", 0, linked},
+        {"a gitdir line, then 64 MB", "gitdir: ../main/.git/worktrees/wt\n", 64u << 20, linked},
+        {"a first line longer than any path", "gitdir: " + long_path + "\n", 0, own},
+        {"no line break in 64 MB", "gitdir: ../main/.git/worktrees/wt", 64u << 20, own},
+        {"something else", "ref: refs/heads/main\n", 0, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("wt/.git", c.start);
+        if (c.size)
+            std::filesystem::resize_file(dot_git, c.size);
+        EXPECT_EQ(resolve_reflog(own), c.gives);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // A config.json or state.json that could not be read is never saved over: the first save moves it
-// aside to "<name>.bad" and says so in the log.
+// aside to "<name>.bad" and says so in the log. One that is a link is saved through it; one that
+// cannot be saved at all is logged once.
 #include "core/config.h"
 #include "core/error_log.h"
+#include "core/json_file.h"
 #include "core/json_text.h"
 #include "core/saved_state.h"
 #include "temp_dir.h"
@@ -9,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -44,6 +49,9 @@ std::vector<Bad> bad_contents()
         {"top level not an object", R"([{"commits": 3}])"},
         {"nested too deep", std::string(JSON_MAX_DEPTH + 1, '[') + std::string(JSON_MAX_DEPTH + 1, ']')},
         {"larger than 1 MiB", R"({"commits": 3, "pad": ")" + std::string(JSON_FILE_MAX_BYTES, 'x') + "\"}"},
+        {"a NUL and more after the object", std::string("{\"commits\": 7}\0{\"my_notes\": \"important\"}", 40)},
+        {"a NUL after the object", std::string("{\"commits\": 7}\n\0", 16)},
+        {"text after the object", "{\"commits\": 7} {\"my_notes\": \"important\"}"},
     };
 }
 
@@ -137,6 +145,111 @@ TEST_F(UnreadableFile, AHugeFileIsNotLoaded)
     Json st = Json::object();
     save_state(st, true, true, true, file);
     EXPECT_EQ(fs::file_size(dir / "state.json.bad"), 100u << 20);
+}
+
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(UnreadableFile, AFileThatIsALinkIsSavedThroughItAndTheLinkStays)
+{
+    struct Case {
+        const char* what;
+        std::string link_to; // from <dir>/state.json
+        std::string before;  // the content of dotfiles/state.json, nothing when absent
+        bool chained;        // through a second link, dotfiles/current
+    } cases[] = {
+        {"a relative link", "dotfiles/state.json", R"({"commits": 7, "mine": 1})", false},
+        {"an absolute link", (dir / "dotfiles" / "state.json").string(), R"({"commits": 7, "mine": 1})", false},
+        {"a link to a link", "dotfiles/current", R"({"commits": 7, "mine": 1})", true},
+        {"a link to a file not there yet", "dotfiles/state.json", "", false},
+        {"a link to unreadable content", "dotfiles/state.json", R"({"commits": 7,})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "dotfiles");
+        fs::remove(dir / "state.json");
+        fs::create_directories(dir / "dotfiles");
+        if (!c.before.empty())
+            dir.write("dotfiles/state.json", c.before);
+        if (c.chained)
+            fs::create_symlink("state.json", dir / "dotfiles" / "current");
+        fs::create_symlink(c.link_to, dir / "state.json");
+
+        Json st = load_state(dir / "state.json");
+        save_state(st, false, true, true, dir / "state.json");
+
+        ASSERT_TRUE(fs::is_symlink(dir / "state.json"));
+        EXPECT_EQ(fs::read_symlink(dir / "state.json"), c.link_to);
+        const bool kept = c.before.find(",}") == std::string::npos && !c.before.empty();
+        EXPECT_EQ(dir.read("dotfiles/state.json"),
+                  kept ? R"({"commits": 7, "mine": 1, "sounds": false, "brain": true, "gravity": true})"
+                       : R"({"sounds": false, "brain": true, "gravity": true})");
+        EXPECT_EQ(mode_of(dir / "dotfiles" / "state.json"), 0600u);
+        std::vector<std::string> beside_target = {"state.json"};
+        if (c.chained)
+            beside_target.insert(beside_target.begin(), "current");
+        const bool moved_aside = !kept && !c.before.empty();
+        if (moved_aside)
+            beside_target.push_back("state.json.bad"); // beside the file it was
+        EXPECT_EQ(names_in(dir / "dotfiles"), beside_target) << "no temporary file is left";
+        EXPECT_EQ(dir.read("dotfiles/state.json.bad"), moved_aside ? c.before : "");
+    }
+    fs::remove(dir / "pinchlet.log");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"dotfiles", "state.json"}));
+}
+
+TEST_F(UnreadableFile, AConfigFileThatIsALinkIsUpdatedThroughIt)
+{
+    fs::create_directories(dir / "dotfiles");
+    dir.write("dotfiles/config.json", R"({"gemini_key": "hand written"})");
+    fs::create_symlink("dotfiles/config.json", dir / "config.json");
+    ASSERT_TRUE(update_json_file(dir / "config.json", parse_object(R"({"name": "Ann"})"), JsonForm::pretty, "config"));
+    EXPECT_TRUE(fs::is_symlink(dir / "config.json"));
+    EXPECT_EQ(dir.read("dotfiles/config.json"), "{\n \"gemini_key\": \"hand written\",\n \"name\": \"Ann\"\n}");
+    EXPECT_EQ(load_config(dir / "config.json").user_name, "Ann");
+}
+
+std::size_t entries_tagged(const std::string& log, const std::string& tag)
+{
+    std::size_t n = 0;
+    for (std::size_t at = log.find("] " + tag + "\n"); at != std::string::npos;
+         at = log.find("] " + tag + "\n", at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(UnreadableFile, AStateThatCannotBeSavedIsLoggedOnceNotAtEverySave)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* said; // in the entry
+    } cases[] = {
+        {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "a directory"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "a device"},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink("state.json", p); }, "state.json"},
+    };
+    std::size_t logged = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        const auto file = d / "state.json";
+        c.make(file);
+        Json st = load_state(file);
+        for (int i = 0; i < 3; ++i)
+            save_state(st, true, i == 1, true, file);
+        const std::string log = dir.read("pinchlet.log");
+        EXPECT_EQ(entries_tagged(log, "state"), ++logged) << log;
+        EXPECT_NE(log.rfind(c.said), std::string::npos) << log;
+        EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"state.json"}) << "nothing moved or left beside it";
+    }
 }
 
 } // namespace
