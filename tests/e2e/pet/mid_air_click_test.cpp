@@ -20,22 +20,15 @@ void xdotool(const std::vector<std::string>& args)
 
 } // namespace
 
-class MidAirClickTest : public xdesk::XDesktopTest {
-protected:
-    void SetUp() override
-    {
-        xdesk::XDesktopTest::SetUp();
-        if (IsSkipped())
-            return;
-        pet.start();
-        ASSERT_TRUE(e2e::wait_main_window(5s));
-    }
-    e2e::PetProcess pet;
-};
+class MidAirClickTest : public xdesk::XDesktopTest { };
 
 TEST_F(MidAirClickTest, ClickedInTheAirItFallsWhileWavingAndStandsOnTheGround)
 {
-    const auto start = e2e::main_window().value();
+    e2e::PetProcess pet;
+    pet.start();
+    const auto shown = e2e::wait_main_window(5s);
+    ASSERT_TRUE(shown);
+    const e2e::Window start = *shown;
     ASSERT_EQ(start.rect.y, GROUND_Y);
     // Lifted 300 px, slowly enough (120 px/s) to be let go rather than thrown.
     const int px = start.rect.x + 36;
