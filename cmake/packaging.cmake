@@ -78,10 +78,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PINCHLET_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The desktop tools, the emoji font and the Secret Service: each feature that needs one is
-# quietly off without it, so they are recommended rather than required.
+# The desktop tools, the emoji font, the Secret Service and what opens the download page in the
+# browser: each feature that needs one is quietly off without it (the pet gives the page's address
+# instead), so they are recommended rather than required.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "wmctrl, xdotool, xprintidle, fonts-noto-color-emoji, gnome-keyring, scrot | imagemagick | gnome-screenshot")
+  "wmctrl, xdotool, xprintidle, fonts-noto-color-emoji, gnome-keyring, scrot | imagemagick | gnome-screenshot, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(${CMAKE_CURRENT_LIST_DIR}/runtime-loaded-depends.cmake)

@@ -1,5 +1,6 @@
 #include "core/utf8_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 Utf8Char decode_utf8(std::string_view text, std::size_t pos)
@@ -112,6 +113,33 @@ std::string clean_shown_text(std::string_view text, bool keep_line_breaks)
         i += c.len;
     }
     return out;
+}
+
+std::string shorten_text(std::string_view text, std::size_t max_chars, std::size_t max_lines)
+{
+    // Where the text would be cut for each bound: after max_chars - 1 characters (room for the
+    // mark), or before the line break that begins line max_lines + 1.
+    std::size_t chars = 0, lines = 1, pos = 0, cut = std::string_view::npos;
+    while (pos < text.size()) {
+        if (chars == max_chars)
+            break;
+        if (chars + 1 == max_chars && cut == std::string_view::npos)
+            cut = pos;
+        if (text[pos] == '\n' && ++lines > max_lines) {
+            cut = std::min(cut, pos);
+            break;
+        }
+        pos += std::max<std::size_t>(decode_utf8(text, pos).len, 1);
+        ++chars;
+    }
+    if (pos == text.size())
+        return std::string(text);
+    if (max_chars == 0)
+        return {};
+    std::string_view kept = text.substr(0, cut);
+    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\n'))
+        kept.remove_suffix(1);
+    return std::string(kept) + "…";
 }
 
 std::string escape_for_log(std::string_view text, bool keep_line_breaks)

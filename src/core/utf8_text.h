@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ std::string_view trim_space(std::string_view text);
 // a tab becomes a space. With keep_line_breaks "\n", "\r\n" and U+0085 (next line) become one
 // "\n" (a lone "\r" is removed); without, each of them and a lone "\r" becomes a space.
 std::string clean_shown_text(std::string_view text, bool keep_line_breaks = true);
+
+// Text from outside bounded for showing: at most `max_chars` characters (code points) and
+// `max_lines` lines. Text that is longer loses its end, and what is left (without the white space
+// at its end) ends in "…" within those bounds. Ill-formed bytes count one character each.
+std::string shorten_text(std::string_view text, std::size_t max_chars, std::size_t max_lines = SIZE_MAX);
 
 // Text from outside as it is written to the error log: the characters clean_shown_text removes
 // are written as escapes instead ("\t", "\r", "\n", "\x1b" for C0 and DEL, "\u202e" for C1 and

@@ -143,18 +143,29 @@ void Motion::glide_tick()
     pet_.draw(pet_.frame_flip ? WALK1 : WALK2);
 }
 
+bool Motion::carried()
+{
+    if (!stands_on(pet_.support, pet_.y + SPRITE_H, pet_.sh))
+        return false;
+    return !pet_.support.is_platform() || support_holds(pet_.support.plat, pet_.x + SPRITE_W / 2.0, pet_.platforms());
+}
+
 void Motion::check_support()
 {
-    if (!is_idle_or_walking(pet_.state) || !pet_.opt_gravity || !pet_.support.is_platform())
-        return;
-    if (!support_holds(pet_.support.plat, pet_.x + SPRITE_W / 2.0, pet_.platforms()))
+    if (is_idle_or_walking(pet_.state) && pet_.opt_gravity && !carried())
         pet_.fall();
 }
 
 void Motion::fall_while_waving()
 {
-    if (!pet_.support.is_nothing() || !pet_.opt_gravity)
+    if (!pet_.opt_gravity)
         return;
+    if (!pet_.support.is_nothing()) {
+        if (carried())
+            return;
+        pet_.support = Support::none(); // it falls from rest
+        pet_.vx = pet_.vy = 0;
+    }
     Body b = body();
     const auto hit = air_step(b, pet_.platforms(), screen());
     set_body(b);

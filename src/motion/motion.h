@@ -13,12 +13,17 @@ public:
     void air_tick();
     void walk_tick();
     void glide_tick();
+    // With gravity on, an idle or walking pet that nothing carries falls from rest.
     void check_support();
-    // A pet that waves or is dazed with nothing under it goes on falling meanwhile, and lands
-    // softly: the wave is not cut short.
+    // A waving pet that nothing carries goes on falling meanwhile, and lands softly: the wave is
+    // not cut short.
     void fall_while_waving();
 
 private:
+    // Whether what the pet stands on is under its feet and, for a window top, the window is still
+    // there. A state that carried the pet away (a glide, a theft of the pointer, a break in the
+    // middle of the screen) leaves its support behind: it is not carried then.
+    bool carried();
     void land(const Hit& hit);
     Screen screen() const { return {pet_.sw, pet_.sh}; }
     Body body() const { return {pet_.x, pet_.y, pet_.vx, pet_.vy}; }

@@ -53,10 +53,18 @@ void bounce(Body& b)
     b.vx = b.vx * 0.7;
 }
 
+bool stands_on(const Support& support, double bottom, int ground)
+{
+    if (support.is_ground())
+        return ground - bottom < SUPPORT_TOLERANCE;
+    return support.is_platform() && std::abs(support.plat.top - bottom) < SUPPORT_TOLERANCE;
+}
+
 bool support_holds(const Platform& stood_on, double cx, const std::vector<Platform>& platforms)
 {
     return std::any_of(platforms.begin(), platforms.end(), [&](const Platform& p) {
-        return std::abs(p.top - stood_on.top) < 10 && p.left - 10 <= cx && cx <= p.right + 10;
+        return std::abs(p.top - stood_on.top) < SUPPORT_TOLERANCE && p.left - SUPPORT_TOLERANCE <= cx
+            && cx <= p.right + SUPPORT_TOLERANCE;
     });
 }
 

@@ -9,8 +9,9 @@
 inline constexpr double WALK_SPEED = 3;
 inline constexpr double GRAVITY = 1.5;
 inline constexpr double GLIDE_SPEED = 8;
-inline constexpr double BOUNCE_THRESHOLD = 9; // a landing faster than this bounces
-inline constexpr double HARD_LANDING = 16;    // a thrown pet landing this fast is dazed
+inline constexpr double BOUNCE_THRESHOLD = 9;   // a landing faster than this bounces
+inline constexpr double HARD_LANDING = 16;      // a thrown pet landing this fast is dazed
+inline constexpr double SUPPORT_TOLERANCE = 10; // how far what the pet stands on may be from its feet
 
 struct Body {
     double x = 0;
@@ -37,6 +38,11 @@ std::optional<Hit> air_step(Body& body, const std::vector<Platform>& platforms, 
 
 // The bounce after a landing faster than BOUNCE_THRESHOLD.
 void bounce(Body& body);
+
+// Whether the feet of a pet whose bottom is at `bottom` are on `support`: within the tolerance
+// of the window top it landed on, or of the ground line (`ground`) or below it. Nothing carries
+// no one.
+bool stands_on(const Support& support, double bottom, int ground);
 
 // Whether some platform still carries a pet standing on `stood_on` with its centre line at cx.
 bool support_holds(const Platform& stood_on, double cx, const std::vector<Platform>& platforms);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/guard.h"
+#include "core/utf8_text.h"
 #include "update/dialogs.h"
 #include "update/version_check.h"
 
@@ -30,11 +31,21 @@ QPushButton* make_button(const QString& text, const QString& colours, const QStr
 
 } // namespace
 
+std::string shown_version(const nlohmann::ordered_json& doc)
+{
+    return shorten_text(trim_space(clean_shown_text(doc_version(doc), false)), SHOWN_VERSION_MAX);
+}
+
+std::string shown_notes(const nlohmann::ordered_json& doc)
+{
+    return shorten_text(trim_space(clean_shown_text(doc_text(doc, "notes"))), SHOWN_NOTES_MAX, SHOWN_NOTES_LINES);
+}
+
 std::string update_text(const nlohmann::ordered_json& doc)
 {
     std::string text = std::string("A new version of Pinchlet is here! 🦀\n\nYou have v") + APP_VERSION
-        + "   ·   latest is v" + doc_version(doc);
-    const std::string notes = doc_text(doc, "notes");
+        + "   ·   latest is v" + shown_version(doc);
+    const std::string notes = shown_notes(doc);
     if (!notes.empty())
         text += "\n\nWhat's new:\n" + notes;
     return text;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,18 @@ public:
 private:
     std::function<void()> postpone_;
 };
+
+// The most of the version document's "version" and "notes" that is shown, in characters; the
+// notes also in lines. Longer ones end in "…".
+inline constexpr std::size_t SHOWN_VERSION_MAX = 32;
+inline constexpr std::size_t SHOWN_NOTES_MAX = 500;
+inline constexpr std::size_t SHOWN_NOTES_LINES = 10;
+
+// The document's "version" and "notes" as the dialog and the bubbles show them: cleaned as every
+// text from outside (no control characters, no direction overrides), the version on one line,
+// both trimmed and bounded.
+std::string shown_version(const nlohmann::ordered_json& doc);
+std::string shown_notes(const nlohmann::ordered_json& doc);
 
 // The dialog's text: the versions, and the notes when there are any.
 std::string update_text(const nlohmann::ordered_json& doc);

@@ -9,6 +9,7 @@
 #include "app/picture_window.h"
 #include "build_info.h"
 #include "core/error_log.h"
+#include "core/utf8_text.h"
 #include "core/saved_state.h"
 #include "platform/code_signature.h"
 #include "platform/process_integration.h"
@@ -48,7 +49,7 @@ void Updates::prompt_update(const nlohmann::ordered_json& doc)
 {
     if (_update_open)
         return;
-    pet_.wave("Ooo!! A newer me exists — v" + doc_version(doc) + " ✨");
+    pet_.wave("Ooo!! A newer me exists — v" + shown_version(doc) + " ✨");
     show_update_dialog(doc);
 }
 
@@ -109,7 +110,11 @@ bool Updates::launch_swapper(const std::string& script)
 void Updates::open_download_page(const std::string& url)
 {
     downloading = false;
-    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode)))
-        log_err("update_open", "the browser did not open " + url);
-    pet_.wave("I opened the download page — grab the new me there! 🦀");
+    if (QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode))) {
+        pet_.wave("I opened the download page — grab the new me there! 🦀");
+        return;
+    }
+    log_err("update_open", "the browser did not open " + url);
+    pet_.wave("I couldn't open the download page — grab the new me here: " + shorten_text(url, SHOWN_ADDRESS_MAX)
+              + " 🦀");
 }

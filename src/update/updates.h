@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ class UpdateDialog;
 
 // How long "Postpone" silences the automatic update check, in seconds.
 inline constexpr double UPDATE_SNOOZE = 86400.0;
+// The most of the download page's address that a bubble shows, in characters.
+inline constexpr std::size_t SHOWN_ADDRESS_MAX = 200;
 // The automatic update check runs this long after start.
 inline constexpr int UPDATE_CHECK_DELAY_MS = 12000;
 

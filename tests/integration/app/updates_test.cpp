@@ -1,10 +1,19 @@
 // The update check and dialog inside the whole program, against a local server standing in for
 // the product site: what the check's worker posts, what the root does with it, and the dialog's
 // two answers.
+#include <QLabel>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/bubble.h"
 #include "core/saved_state.h"
 #include "fake_site.h"
 #include "pet_fixture.h"
 #include "platform/http_client.h"
+#include "scoped_env.h"
 #include "update/update_dialog.h"
 
 namespace {
@@ -141,4 +150,76 @@ TEST_F(UpdatesTest, OneDialogAtATimeAndItsAnswers)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::update_fail);
     EXPECT_EQ(messages[0].text, "https://example.org/get");
+}
+
+// The version document is outside text: shown cleaned and bounded. A direction override in it
+// would turn the dialog's own words around, a control character would show as a box, and a
+// version of 5000 digits or notes of 400 lines would make the bubble and the dialog taller than
+// the screen (and the bubble stay for minutes).
+TEST_F(UpdatesTest, TheDocumentsTextIsShownCleanAndBounded)
+{
+    const std::string RLO = "\u202e";
+    std::string notes = RLO + "Sharper\x07 claws\x1b[0m";
+    for (int i = 0; i < 400; ++i)
+        notes += "\nmore";
+    const nlohmann::ordered_json doc{{"version", RLO + std::string(5000, '9')}, {"notes", notes}};
+    pet().q->put({MessageKind::update, {}, doc});
+    root().handle_queue();
+    Updates& updates = root().updates;
+    ASSERT_TRUE(updates._update_win);
+    QApplication::processEvents();
+
+    auto* label = updates._update_win->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    const std::u32string shown = label->text().toStdU32String();
+    for (char32_t c : shown) {
+        EXPECT_FALSE(c == 0x202E || c == 0x07 || c == 0x1B) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_NE(label->text().indexOf("Sharper claws"), -1);
+    const int screen_h = pet().sh + GROUND_ABOVE_BOTTOM;
+    EXPECT_LT(updates._update_win->height(), screen_h / 2) << "the dialog fits the screen";
+
+    ASSERT_TRUE(pet().bubble);
+    EXPECT_EQ(pet().bubble->text().indexOf(QChar(0x202E)), -1);
+    EXPECT_LT(pet().bubble->height(), 200) << "a bubble of a few lines";
+    EXPECT_LT(pet().bubble_until - clock.now(), 10) << "it stays for seconds, not minutes";
+    updates._update_win->close();
+}
+
+namespace {
+
+// Waits up to ten seconds for a file to hold something; what it holds.
+std::string wait_for_content(const TempDir& dir, const std::string& name)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string content;
+    while ((content = dir.read(name)).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return content;
+}
+
+} // namespace
+
+// "Update now" where nothing can open a web page: the pet says so and gives the address, rather
+// than claim it opened the page. With an opener there, the page is opened.
+TEST_F(UpdatesTest, TheDownloadPageIsOpenedOrItsAddressShown)
+{
+    const std::string page = "https://example.org/get";
+    TempDir bin; // the only folder on PATH: no xdg-open, no browser
+    ScopedEnv path("PATH", bin.path().string());
+    ScopedEnv browser("BROWSER", "");
+    ScopedEnv default_browser("DEFAULT_BROWSER", "");
+    Updates& updates = root().updates;
+
+    updates.open_download_page(page);
+    ASSERT_TRUE(pet().bubble);
+    EXPECT_EQ(pet().bubble->text().toStdString(),
+              "I couldn't open the download page — grab the new me here: " + page + " 🦀");
+
+    const auto opener = bin.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened.txt\"\n");
+    chmod(opener.c_str(), 0755);
+    updates.open_download_page(page);
+    ASSERT_TRUE(pet().bubble);
+    EXPECT_EQ(pet().bubble->text().toStdString(), "I opened the download page — grab the new me there! 🦀");
+    EXPECT_EQ(wait_for_content(bin, "opened.txt"), page + "\n");
 }

@@ -26,6 +26,7 @@ TEST_F(PomodoroTest, PhasesFollowTheClock)
     const double start = clock.now();
     toggle(true);
     EXPECT_EQ(p.state, PetState::waving);
+    // Back at work it waves and falls from the middle of the screen meanwhile.
     struct Step {
         double at;
         std::string phase;
@@ -34,7 +35,7 @@ TEST_F(PomodoroTest, PhasesFollowTheClock)
     } steps[] = {
         {1499.9, "work", PetState::idle, false},     {1500.1, "break", PetState::gliding, false},
         {1530, "break", PetState::resting, true},    {1799.9, "break", PetState::resting, true},
-        {1800.2, "work", PetState::waving, true},    {3300.0, "work", PetState::idle, false},
+        {1800.2, "work", PetState::waving, false},   {3300.0, "work", PetState::idle, false},
         {3300.3, "break", PetState::gliding, false},
     };
     for (const auto& s : steps) {

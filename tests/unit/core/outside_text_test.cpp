@@ -54,4 +54,27 @@ TEST(EscapeForLog, KeptLineBreaksCannotStartAForgedEntry)
     EXPECT_EQ(escape_for_log("in [the] middle\n  indented [ok]"), "in [the] middle\n  indented [ok]");
 }
 
+TEST(ShortenText, KeepsWithinTheCharactersAndLinesMarkingTheCut)
+{
+    const struct {
+        std::string in;
+        std::size_t chars, lines;
+        std::string out;
+    } cases[] = {
+        {"1.7", 5, SIZE_MAX, "1.7"},
+        {"12345", 5, SIZE_MAX, "12345"},                  // exactly at the bound
+        {"123456", 5, SIZE_MAX, "1234…"},                 // the mark counts as one
+        {"ab cdef", 4, SIZE_MAX, "ab…"},                  // no space before the mark
+        {"🦀🦀🦀🦀", 3, SIZE_MAX, "🦀🦀…"}, // characters, not bytes
+        {"one\ntwo\nthree", 100, 2, "one\ntwo…"},         // lines
+        {"one\n\n\nfour", 100, 2, "one…"},                // empty lines count
+        {"one\ntwo", 100, 2, "one\ntwo"},
+        {"bad \xff\xff\xff", 6, SIZE_MAX, "bad \xff…"}, // ill-formed bytes count one each
+        {"abc", 0, SIZE_MAX, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shorten_text(c.in, c.chars, c.lines), c.out) << c.in;
+    EXPECT_EQ(shorten_text(std::string(5000, '9'), 32).size(), 31 + std::string("…").size());
+}
+
 } // namespace
