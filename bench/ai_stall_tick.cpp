@@ -14,36 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "ai/brain.h"
-#include "pinchlet/pinchlet.h"
-#include "platform/http_client.h"
-#include "fake_desktop.h"
-#include "fake_provider.h"
-#include "temp_dir.h"
+#include "stalling_walk.h"
 
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     QApplication app(argc, argv);
 
-    FakeProvider provider;
-    provider.answer("/api/v1/chat/completions", {200, R"({"choices":[{"message":{"content":"late"}}]})", true});
-    auto keys = std::make_shared<ApiKeys>();
-    keys->set_all({"sk-or-bench", "", ""});
-    const std::string url = provider.url();
-    SystemClock clock;
-    StdRng rng;
-    FakeDesktop desktop;
-    RecordingBeeper beeper;
-    TempDir dir;
-    AiSettings settings{"Sam", "m", "m", url, url, url, url, 10.0 + 2 * seconds};
-    Pinchlet pet(PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
-                             make_http_client(), [] { return std::optional<std::filesystem::path>(); },
-                             start_detached});
-    pet.pet.support = Support::ground();
-    pet.pet.x = 0;
-    pet.pet.target_x = pet.pet.sw - SPRITE_W;
-    pet.pet.state = PetState::walking;
+    StallingWalk walk(10.0 + 2 * seconds);
+    FakeProvider& provider = walk.provider;
+    Pinchlet& pet = *walk.root;
 
     std::vector<double> alone, stalled;
     std::vector<double>* into = &alone;

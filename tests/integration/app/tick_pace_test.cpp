@@ -7,12 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ai/brain.h"
-#include "pinchlet/pinchlet.h"
-#include "platform/http_client.h"
-#include "fake_desktop.h"
-#include "fake_provider.h"
-#include "temp_dir.h"
+#include "stalling_walk.h"
 
 // The AI's requests run on workers: a provider that stalls for 10 s never holds up the tick.
 TEST(TickPace, StalledProviderDoesNotSlowTheTick)
@@ -23,30 +18,14 @@ TEST(TickPace, StalledProviderDoesNotSlowTheTick)
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
-    FakeProvider provider;
-    provider.answer("/api/v1/chat/completions", {200, R"({"choices":[{"message":{"content":"late"}}]})", true});
-    auto keys = std::make_shared<ApiKeys>();
-    keys->set_all({"sk-or-test", "", ""});
-    const std::string url = provider.url();
-
-    SystemClock clock;
-    StdRng rng;
-    FakeDesktop desktop;
-    RecordingBeeper beeper;
-    TempDir dir;
-    AiSettings settings{"Sam", "m", "m", url, url, url, url, 10.0};
-    Pinchlet pet(PetServices{clock, rng, borrowed<Desktop>(desktop), beeper, keys, settings, dir / "state.json",
-                             make_http_client(), [] { return std::optional<std::filesystem::path>(); },
-                             start_detached});
+    StallingWalk walk(10.0);
+    FakeProvider& provider = walk.provider;
+    Pinchlet& pet = *walk.root;
     // A walking pet ticks every 40 ms. Ten roasts are asked for while it walks: a request made on
     // the GUI thread would hold the tick until its answer, and the provider holds every answer
     // back until it is released. So the ticks counted while the requests are in flight show that
     // the tick went on; how regular its pace stays is a figure for the benchmarks
     // (bench/ai_stall_tick).
-    pet.pet.support = Support::ground();
-    pet.pet.x = 0;
-    pet.pet.target_x = pet.pet.sw - SPRITE_W;
-    pet.pet.state = PetState::walking;
     // Only a fault lets the watchdog release the answers: the tick stood still meanwhile.
     std::atomic<bool> done{false}, released{false};
     std::thread watchdog([&] {
