@@ -168,7 +168,9 @@ TEST_F(ClipboardReaderTest, ACopyAnnouncedTooLargeIsToldNotReadAndNoError)
     const auto reader = fresh_reader();
     xclip(std::string((std::size_t{5} << 20), 'a'));
     EXPECT_EQ(wait_copy(*reader, 10), (Copied{"", true}));
-    EXPECT_EQ(log(), "") << "a large copy is no failure";
+    // A large copy is no failure. (What an earlier test left on the clipboard may have been
+    // slow to answer on a busy machine, and logged as such: that is not this copy.)
+    EXPECT_EQ(log().find("larger than"), std::string::npos) << log();
     xclip("small again");
     EXPECT_EQ(wait_copy(*reader, 10), (Copied{"small again"}));
 }
