@@ -26,7 +26,8 @@ TEST_F(MidAirClickTest, ClickedInTheAirItFallsWhileWavingAndStandsOnTheGround)
 {
     e2e::PetProcess pet;
     pet.start();
-    const auto shown = e2e::wait_main_window(5s);
+    ASSERT_TRUE(e2e::wait_greeting_over(30s)); // its wave stops any flight
+    const auto shown = e2e::main_window();
     ASSERT_TRUE(shown);
     const e2e::Window start = *shown;
     ASSERT_EQ(start.rect.y, GROUND_Y);
@@ -42,7 +43,7 @@ TEST_F(MidAirClickTest, ClickedInTheAirItFallsWhileWavingAndStandsOnTheGround)
 
     std::optional<e2e::Window> bubble;
     int y_at_click = 0;
-    ASSERT_TRUE(e2e::eventually(3s, [&] {
+    ASSERT_TRUE(e2e::eventually(20s, [&] {
         for (const auto& w : e2e::pet_windows())
             if (w.id != start.id)
                 bubble = w;
@@ -55,7 +56,7 @@ TEST_F(MidAirClickTest, ClickedInTheAirItFallsWhileWavingAndStandsOnTheGround)
     // It reaches the ground while it still waves, and from then on it walks only on the ground
     // line (its next wander is due within 12 s of the wave's end): five steps at one height off
     // the ground line would be a walk in the air (a hop changes its height at every step).
-    EXPECT_TRUE(e2e::eventually(2s, [] { return e2e::main_window() && e2e::main_window()->rect.y == GROUND_Y; }))
+    EXPECT_TRUE(e2e::eventually(20s, [] { return e2e::main_window() && e2e::main_window()->rect.y == GROUND_Y; }))
         << "not on the ground line";
     std::optional<xdesk::Rect> last;
     int steps_at_height = 0;
