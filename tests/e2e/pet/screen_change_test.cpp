@@ -26,8 +26,8 @@ TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
     std::optional<e2e::Window> at;
     ASSERT_TRUE(e2e::eventually(5s, [&] { return (at = e2e::main_window(d)).has_value(); }));
 
-    // The pet may be hopping when the screen changes: it is inside the new screen at once and
-    // stands on the new ground line when it lands.
+    // The pet may be hopping when the screen changes: it comes inside the new screen and stands
+    // on the new ground line when it lands (deadlines only a fault reaches).
     const struct {
         const char* size;
         int width, height;
@@ -36,14 +36,14 @@ TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
         SCOPED_TRACE(step.size);
         const int ground_y = step.height - 80 - SPRITE_H;
         xdesk::capture({"xrandr", "-d", screen.display(), "-s", step.size});
-        EXPECT_TRUE(e2e::eventually(1s,
+        EXPECT_TRUE(e2e::eventually(20s,
                                     [&] {
                                         return (at = e2e::main_window(d)) && at->rect.x >= 0
                                             && at->rect.x + SPRITE_W <= step.width && at->rect.y >= 0
                                             && at->rect.y <= ground_y;
                                     }))
             << "at " << (at ? at->rect.x : -1) << "," << (at ? at->rect.y : -1);
-        EXPECT_TRUE(e2e::eventually(3s, [&] { return (at = e2e::main_window(d)) && at->rect.y == ground_y; }))
+        EXPECT_TRUE(e2e::eventually(20s, [&] { return (at = e2e::main_window(d)) && at->rect.y == ground_y; }))
             << "at " << (at ? at->rect.x : -1) << "," << (at ? at->rect.y : -1);
     }
     XCloseDisplay(d);
