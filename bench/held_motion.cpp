@@ -5,7 +5,9 @@
 // "talk" walks with a speech bubble open all the time, which follows the pet; "critters" walks
 // with the four babies and Shelly roaming; "confetti" stands with a burst of confetti always in
 // flight (a new commit celebration as the last one lands); "perch" stands still on the window
-// top titled "bench-perch" (see many_windows.cpp), "idle" on the ground.
+// top titled "bench-perch" (see many_windows.cpp), "idle" on the ground; a still pet that leaves
+// its pose (a greeting, a reminder) is set in it again. The pet's state and the companion's files
+// go to a folder of the run's own.
 // Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms" where x_alone%
 // is the X server over a window of up to five seconds before the pet's window existed,
 // wakeups/s counts the main thread's voluntary context switches and the last two are the 99th
@@ -23,6 +25,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -74,8 +78,14 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (!measuring || event->type() != QEvent::Timer)
+        if (event->type() != QEvent::Timer)
             return QApplication::notify(receiver, event);
+        if (!measuring) {
+            const bool done = QApplication::notify(receiver, event);
+            if (after_timer)
+                after_timer();
+            return done;
+        }
         QElapsedTimer took;
         took.start();
         const qint64 cpu0 = thread_cpu_ns();
@@ -83,6 +93,8 @@ public:
         auto& t = times[receiver];
         t.wall.push_back(took.nsecsElapsed());
         t.cpu.push_back(thread_cpu_ns() - cpu0);
+        if (after_timer)
+            after_timer();
         return done;
     }
     // The 99th percentiles of the most frequent timer's events, in milliseconds: wall and CPU.
@@ -97,6 +109,7 @@ public:
         return {p99_ms(busiest->wall), p99_ms(busiest->cpu)};
     }
     bool measuring = false;
+    std::function<void()> after_timer; // run after each timer event, measured or not
 
 private:
     struct Took {
@@ -162,6 +175,27 @@ void hold(Pinchlet& root, const std::string& mode)
     root.wake();
 }
 
+// Whether a still pet has left the pose it was set in: a greeting of a new part of the day, a
+// reminder or a remark of the watcher makes it wave and then set off.
+bool left_still(const Pet& pet, const std::string& mode)
+{
+    if (pet.state != PetState::idle || pet.bubble)
+        return true;
+    return mode == "perch" && !pet.support.is_platform();
+}
+
+// A folder of the run's own for the pet's state and the companion's file beside it, so that runs
+// side by side share nothing; removed with everything in it at the end.
+std::filesystem::path own_folder()
+{
+    std::string name = (std::filesystem::temp_directory_path() / "pinchlet-held-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return name;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,18 +219,25 @@ int main(int argc, char** argv)
     SystemClock clock;
     StdRng rng;
     NullBeeper beeper;
-    const auto state_file =
-        std::filesystem::temp_directory_path() / ("pinchlet-held-" + std::to_string(::getpid()) + ".json");
+    const std::filesystem::path folder = own_folder();
+    const auto state_file = folder / "pinchlet_state.json";
     Pinchlet root(PetServices{clock, rng, make_desktop(), beeper, std::make_shared<ApiKeys>(),
                               AiSettings{"Bench", "", "", "", "", "", ""}, state_file, std::make_shared<NoNetwork>(),
                               [] { return std::optional<std::filesystem::path>(); }, [](std::function<void()>) {}});
 
-    // A moving pet is set off again once a second; a still one is set once, so that nothing but
-    // the pet wakes the program.
+    // A moving pet is set off again once a second. A still one is set again only when it has
+    // left its pose, as seen after any of its own timers fired, so that nothing but the pet wakes
+    // the program.
     QTimer holder;
     QObject::connect(&holder, &QTimer::timeout, [&] { hold(root, mode); });
     if (!still)
         holder.start(mode == "confetti" ? 100 : 1000);
+    bool holding_still = false;
+    if (still)
+        app.after_timer = [&] {
+            if (holding_still && left_still(root.pet, mode))
+                hold(root, mode);
+        };
 
     long long ticks_before = 0;
     long wakeups_before = 0;
@@ -204,6 +245,7 @@ int main(int argc, char** argv)
     // A warm-up of two seconds (the greeting, the first shape, fonts), then the measured window.
     QTimer::singleShot(2000, [&] {
         hold(root, mode);
+        holding_still = still;
         cpu0 = own_cpu_seconds();
         x0 = x_server_cpu_seconds();
         ticks_before = root.pet.anim_count;
@@ -217,7 +259,8 @@ int main(int argc, char** argv)
         std::printf("%.2f %.3f %.3f %lld %.2f %.3f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
                     100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before,
                     static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, p99_wall, p99_cpu);
-        std::filesystem::remove(state_file);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
         std::fflush(stdout);
         std::_Exit(0);
     });

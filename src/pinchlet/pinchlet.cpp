@@ -44,6 +44,11 @@ Pinchlet::Pinchlet(PetServices services)
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root,
                      [this](QScreen* screen) { bind_screen(screen); });
     pet.root->show();
+    // A window moved, shown, hidden or closed under a still pet is looked at again at once.
+    desktop_watched_ = svc.desktop->watch_changes([this] {
+        pet.plat_checked = 0.0;
+        wake();
+    });
     if (svc.start_timers)
         start_timers();
 }
@@ -88,11 +93,6 @@ void Pinchlet::start_timers()
         return wait;
     });
     tick_timer_->start(TICK_MS);
-    // A window moved, shown, hidden or closed under a still pet is looked at again at once.
-    svc.desktop->watch_changes([this] {
-        pet.plat_checked = 0.0;
-        wake();
-    });
     // A message from a worker runs the tick that takes it at once.
     pet.q->on_put([this] {
         QMetaObject::invokeMethod(

@@ -115,4 +115,5 @@ private:
     double last_tick_at_ = -1e18;
     QMetaObject::Connection screen_watch_;
     bool quitting_ = false;
+    bool desktop_watched_ = false; // the desktop tells when its windows change
 };

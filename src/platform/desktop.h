@@ -28,9 +28,13 @@ public:
     // Moves the mouse pointer.
     virtual void set_cursor_pos(double x, double y) = 0;
     // From now on calls `changed`, on this (the GUI) thread, soon after the system says a window
-    // was listed, moved, resized, shown, hidden, retitled or closed. A desktop that cannot tell
-    // never calls it: its window tops are fresh only when read again.
-    virtual void watch_changes(std::function<void()> changed) { (void)changed; }
+    // was listed, moved, resized, shown, hidden, retitled or closed; reports whether it will. A
+    // desktop that cannot tell never calls it: its window tops are fresh only when read again.
+    virtual bool watch_changes(std::function<void()> changed)
+    {
+        (void)changed;
+        return false;
+    }
 };
 
 // This system's desktop queries.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,15 @@ public:
         return tops;
     }
     void set_cursor_pos(double x, double y) override { cursor_moves.emplace_back(x, y); }
+    // Tells of changes when `tells_changes` is set before the pet is made: a test calls
+    // `changed` as the system would.
+    bool watch_changes(std::function<void()> on_change) override
+    {
+        changed = std::move(on_change);
+        return tells_changes;
+    }
+    bool tells_changes = false;
+    std::function<void()> changed;
 };
 
 // Records every beep.

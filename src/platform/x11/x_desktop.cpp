@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -30,6 +31,7 @@ public:
 
     ~XDesktop() override
     {
+        x_on_events_read_in({});
         if (saver_)
             (xlib().Free)(saver_);
     }
@@ -81,27 +83,35 @@ public:
         x_checked([&] { xlib().WarpPointer(display_, None, root_, 0, 0, 0, 0, *px, *py); });
     }
 
-    // The model's events are taken in as soon as they reach the connection. Events that another
-    // call on the connection read in first (a round trip of the idle time or of the focused
-    // title) are taken in by the next read of the window tops.
-    void watch_changes(std::function<void()> changed) override
+    // The model's events are taken in as soon as they reach the connection, and as soon as
+    // another call on the connection (a round trip of the idle time or of the focused title, on
+    // any thread) has read them in before the socket announced them.
+    bool watch_changes(std::function<void()> changed) override
     {
         std::lock_guard lock(x_mutex());
         if (!x_window_model())
-            return; // no events to go by: the window list is read afresh each time
+            return false; // no events to go by: the window list is read afresh each time
         changed_ = std::move(changed);
         const int fd = reinterpret_cast<_XPrivDisplay>(display_)->fd;
         watch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(watch_.get(), &QSocketNotifier::activated, watch_.get(), [this] { take_changes(); });
+        x_on_events_read_in([this] {
+            if (!take_posted_.exchange(true))
+                QMetaObject::invokeMethod(
+                    watch_.get(), [this] { take_changes(); }, Qt::QueuedConnection);
+        });
+        return true;
     }
 
 private:
     void take_changes()
     {
+        take_posted_ = false;
         bool changed = false;
         {
             std::lock_guard lock(x_mutex());
-            changed = x_window_model()->take_events();
+            XWindowModel* model = x_window_model();
+            changed = model->take_events() || model->stale();
         }
         if (changed)
             changed_();
@@ -113,6 +123,7 @@ private:
     ToolDesktop tools_;
     std::function<void()> changed_;
     std::unique_ptr<QSocketNotifier> watch_;
+    std::atomic<bool> take_posted_ = false; // a take of the events read in is on its way
 };
 
 } // namespace

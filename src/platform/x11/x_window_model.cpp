@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int MAX_FRAME_DEPTH = 8;
+constexpr int MAX_REREADS = 3;
 
 bool window_manager_lists_clients(Window root)
 {
@@ -36,7 +37,9 @@ XWindowModel::XWindowModel(Window root)
 std::vector<XWindowFacts> XWindowModel::clients()
 {
     take_events();
-    if (list_stale_ || any_stale_) {
+    // Events that came while the facts were read are read again at once, a few rounds at most: a
+    // window changing all the time is read again at the next call.
+    for (int round = 0; round < MAX_REREADS && stale(); ++round) {
         // The sync at the end brings in the errors of windows that went while they were read.
         x_checked([&] { refresh(); });
         take_events();

@@ -23,6 +23,9 @@ public:
     // a window's facts, which the next clients() reads again. Hold x_mutex().
     bool take_events();
 
+    // Whether events have said something changed that clients() has not read again yet.
+    bool stale() const { return list_stale_ || any_stale_; }
+
     // Requests sent by the model so far.
     unsigned long requests() const { return requests_; }
 

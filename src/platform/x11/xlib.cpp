@@ -87,6 +87,22 @@ Display* x_display()
     return display;
 }
 
+namespace {
+
+std::function<void()>& events_read_in()
+{
+    static std::function<void()> waiting; // guarded by x_mutex()
+    return waiting;
+}
+
+} // namespace
+
+void x_on_events_read_in(std::function<void()> waiting)
+{
+    std::lock_guard lock(x_mutex());
+    events_read_in() = std::move(waiting);
+}
+
 namespace xlib_detail {
 
 void begin_trap()
@@ -97,8 +113,11 @@ void begin_trap()
 
 bool end_trap(Display* display)
 {
-    if (display)
+    if (display) {
         xlib().Sync(display, False);
+        if (events_read_in() && xlib().Pending(display) > 0)
+            events_read_in()();
+    }
     bool ok = !trapped_error.exchange(false);
     x_mutex().unlock();
     return ok;

@@ -7,6 +7,7 @@
 #include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/shape.h>
 
+#include <functional>
 #include <mutex>
 
 struct xcb_connection_t;
@@ -60,6 +61,11 @@ std::recursive_mutex& x_mutex();
 // Runs calls on the connection with X errors caught instead of ending the program; returns
 // whether no X error happened (the calls are synced first).
 template <typename F> bool x_checked(F&& calls);
+
+// From now on `waiting` is called when the sync of x_checked leaves events read in from the
+// connection: the socket no longer announces them, so whoever listens on it must be told. It is
+// called on the thread that ran x_checked, holding x_mutex(): it must only pass the word on.
+void x_on_events_read_in(std::function<void()> waiting);
 
 namespace xlib_detail {
 void begin_trap();

@@ -1,5 +1,7 @@
 // The window list read straight from the X server, with many windows and with windows that go
 // away while it is read. The windows are the test's own, opened where it asks.
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 
 #include "own_windows.h"
 #include "platform/desktop.h"
+#include "platform/window_look.h"
 #include "platform/x11/x_window_facts.h"
 #include "x_desktop.h"
 
@@ -177,6 +180,55 @@ TEST_F(WindowList, WindowsGoingAwayDuringTheReadLeaveTheOthersIntact)
     churn.join();
     EXPECT_GT(churned, 10);
     EXPECT_EQ(right, reads);
+}
+
+// The watcher of the window tops hears of every change, also of one whose event another call on
+// the connection read in first (the focused title, asked on a worker thread as the pet's watcher
+// does): the socket no longer announces that event, and a pet standing on a window would not hear
+// of it until the next one came. Calls that read nothing in wake nobody.
+TEST_F(WindowList, EveryChangeReachesTheWatcherAlsoWhenAnotherCallReadItIn)
+{
+    static int argc = 1;
+    static char name[] = "pinchlet-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        prepare_toolkit();
+        new QGuiApplication(argc, argv);
+    }
+    const Window w = own.open({200, 200, 300, 200, "watched"});
+    ASSERT_TRUE(own.wait_managed({w}));
+    int heard = 0;
+    ASSERT_TRUE(desktop->watch_changes([&] { ++heard; }));
+    // Whether the watcher hears of a change within a generous time.
+    const auto hears = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (heard == 0 && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return heard > 0;
+    };
+    const auto ask_title_on_a_worker = [&] { std::thread([&] { desktop->foreground_title(); }).join(); };
+
+    desktop->window_platforms(); // what has happened so far is taken in
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        heard = 0;
+        own.set_client_list(own.client_list()); // the list is written again: a change
+        EXPECT_TRUE(hears()) << "told by the socket";
+
+        heard = 0;
+        own.set_client_list(own.client_list());
+        ask_title_on_a_worker(); // reads the change's event in with its answer
+        EXPECT_TRUE(hears()) << "read in by another call";
+
+        desktop->window_platforms();
+        QCoreApplication::processEvents();
+        heard = 0;
+        for (int i = 0; i < 5; ++i)
+            ask_title_on_a_worker();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard, 0) << "nothing changed";
+    }
 }
 
 } // namespace

@@ -67,3 +67,79 @@ TEST_F(TickPlanTest, AStillPetSleepsUntilItsNextWanderAndAnythingShownWakesIt)
     root().watcher.next_zzz = pet().now() + 30;
     EXPECT_NEAR(root().next_tick_due() - pet().now(), 1.04, 1e-6) << "asleep, it looks for the user once a second";
 }
+
+class PerchedWakesTest : public PetTest {
+protected:
+    // A fresh pet, still, on the ground or on the top of the one window there is.
+    Pet& fresh_pet(bool perched, bool desktop_tells_changes)
+    {
+        root_.reset();
+        desktop.tells_changes = desktop_tells_changes;
+        desktop.tops = {{800, 1000, 500}};
+        Pet& p = still_pet();
+        p.state = PetState::idle;
+        if (perched) {
+            p.support = Support::on(desktop.tops[0]);
+            p.x = 900 - SPRITE_W / 2;
+            p.y = 500 - SPRITE_H;
+            p.place();
+        }
+        return p;
+    }
+
+    // Runs the clock on for `seconds`, with a tick only where the schedule has one due, as the
+    // running program sleeps through the others; returns how many ran.
+    int due_ticks(double seconds)
+    {
+        int ran = 0;
+        for (const double end = clock.now() + seconds; clock.now() < end;) {
+            clock.advance(TICK_S);
+            if (clock.now() + TICK_S / 2 >= root().next_tick_due()) {
+                root().tick();
+                ++ran;
+            }
+        }
+        return ran;
+    }
+};
+
+// On a desktop that tells when its windows change, a pet standing on a window top ticks no more
+// often than one on the ground: it does not look at the window tops every second. Where the
+// desktop cannot tell, it still looks once a second.
+TEST_F(PerchedWakesTest, APerchedPetTicksNoMoreThanOneOnTheGroundWhereTheDesktopTellsOfChanges)
+{
+    constexpr double minutes10 = 600;
+    fresh_pet(false, true);
+    const int on_ground = due_ticks(minutes10);
+    fresh_pet(true, true);
+    const int perched = due_ticks(minutes10);
+    EXPECT_TRUE(pet().support.is_platform()) << "still standing on its window";
+    fresh_pet(true, false);
+    const int perched_looking = due_ticks(minutes10);
+    EXPECT_TRUE(pet().support.is_platform());
+
+    EXPECT_LE(perched, on_ground + 2) << "on the ground: " << on_ground;
+    EXPECT_GE(perched_looking, on_ground + minutes10 * 0.9) << "no events: it looks once a second";
+}
+
+// Each change the desktop tells of has the perched pet read the window tops at its next tick,
+// once; a window gone from under it drops it there.
+TEST_F(PerchedWakesTest, EachChangeOfTheWindowsHasThePerchedPetLookOnceAndFallWhenItsWindowLeft)
+{
+    Pet& p = fresh_pet(true, true);
+    due_ticks(5);
+    const int reads = desktop.platform_reads;
+    for (int change = 1; change <= 3; ++change) {
+        ASSERT_TRUE(desktop.changed);
+        desktop.changed(); // and the tick it wakes
+        clock.advance(TICK_S);
+        root().tick();
+        EXPECT_EQ(desktop.platform_reads, reads + change) << "change " << change;
+        EXPECT_TRUE(p.support.is_platform());
+    }
+    desktop.tops.clear(); // the window moved away
+    desktop.changed();
+    clock.advance(TICK_S);
+    root().tick();
+    EXPECT_FALSE(p.support.is_platform()) << "it falls at the tick after the change";
+}
