@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -110,6 +111,7 @@ HttpReply perform(const HttpRequest& request, bool post)
 
 constexpr const char* REQUEST_CHILD = "PINCHLET_HTTP_REQUEST_CHILD";
 constexpr double CHILD_START_S = 10.0; // the child's own start, beyond the request's time-out
+constexpr const char* RUNNING_EXE = "/proc/self/exe";
 
 // Fields as "<length>\n<bytes>", one after the other.
 void put(std::string& out, std::string_view field)
@@ -182,7 +184,11 @@ std::optional<double> number(const std::optional<std::string>& text)
 HttpReply perform_in_child(const HttpRequest& request, bool post)
 {
     HttpReply reply;
-    const std::string exe = own_executable().string();
+    // Linux's link to the running executable starts the same program even after a package
+    // update has replaced or removed its file.
+    std::error_code ec;
+    const std::string exe =
+        std::filesystem::exists(RUNNING_EXE, ec) ? std::string(RUNNING_EXE) : own_executable().string();
     if (exe.empty()) {
         reply.error = "cannot tell where the program's executable is, to make the request";
         return reply;
@@ -204,7 +210,8 @@ HttpReply perform_in_child(const HttpRequest& request, bool post)
     const auto status = number(take(out));
     auto error = take(out), body = take(out);
     if (!run.finished || !status || !error || !body) {
-        reply.error = run.finished ? "the request's helper gave no reply" : "the request's helper did not end in time";
+        reply.error = run.finished ? "the request's helper gave no reply"
+                                   : "the request's helper did not start or did not end in time";
         return reply;
     }
     reply.status = static_cast<long>(*status);
