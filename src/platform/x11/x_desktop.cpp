@@ -110,8 +110,7 @@ private:
         bool changed = false;
         {
             std::lock_guard lock(x_mutex());
-            XWindowModel* model = x_window_model();
-            changed = model->take_events() || model->stale();
+            changed = x_window_model()->take_events();
         }
         if (changed)
             changed_();

@@ -23,13 +23,13 @@ public:
     // a window's facts, which the next clients() reads again. Hold x_mutex().
     bool take_events();
 
-    // Whether events have said something changed that clients() has not read again yet.
-    bool stale() const { return list_stale_ || any_stale_; }
-
     // Requests sent by the model so far.
     unsigned long requests() const { return requests_; }
 
 private:
+    // Whether events have said something changed that has not been read again yet.
+    bool stale() const { return list_stale_ || any_stale_; }
+
     struct Entry {
         std::optional<XWindowFacts> facts; // nothing when the window has gone
         Window frame = 0;                  // its top-level ancestor, itself when unframed; 0: to find
