@@ -268,5 +268,5 @@ Each run starts the pet and measures from the moment its window is mapped, sampl
 Scenarios: living = the pet as it lives on a bare desktop (greets, stands, wanders); surfing =
 the same among three terminal windows whose tops it climbs, walks and falls off.
 Targets: idle <= 0.4 % of one core; walking/gliding <= 2.0 % + <= 1.0 % X server; peak RSS
-<= 40 MB; mapped within 60 ms.
+<= 36 MB; mapped within 60 ms.
 EOF

@@ -20,6 +20,7 @@
 #include "bench_pet.h"
 #include "platform/http_client.h"
 #include "update/self_update.h"
+#include "update/windows_swap.h"
 #include "zip_builder.h"
 
 namespace {
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
             const auto http = make_http_client();
             SelfUpdateSettings settings{
                 url,
-                true,
+                prepare_windows_swap,
                 state_file.parent_path() / "Pinchlet.exe",
                 [](const std::filesystem::path&, const std::filesystem::path&) { return std::string(); },
                 {}};

@@ -2,7 +2,7 @@
 
 #include "core/event_queue.h"
 #include "platform/http_client.h"
-#include "update/update_archive.h"
+#include "update/update_limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,22 +19,24 @@
 // the running program's executable (the second), otherwise why not.
 using SignatureCheck = std::function<std::string(const std::filesystem::path&, const std::filesystem::path&)>;
 
+struct SelfUpdateSettings;
+
+// Prepares the swap from the archive at the address given and returns the script that does it;
+// throws std::runtime_error describing the failure (prepare_windows_swap).
+using SwapPreparer = std::function<std::filesystem::path(HttpClient&, const std::string&, const SelfUpdateSettings&)>;
+
 struct SelfUpdateSettings {
     std::string site_url;           // the product site, for its download page
-    bool can_replace_self = false;  // the packaged build on Windows
+    SwapPreparer prepare_swap;      // empty where the program cannot replace itself
     std::filesystem::path own_exe;  // the executable to replace
     SignatureCheck check_signature; // code_signature_problem in the program
     UpdateLimits limits;
 };
 
-// The file name the new executable gets in the private folder.
-inline constexpr const char* NEW_EXE_NAME = "pinchlet_new.exe";
-
-// Makes the private folder "pinchlet_upd_…" in the temporary directory, downloads "update.zip"
-// into it, unpacks the executable, checks it and writes "swap.bat"; returns the script's path.
-// Throws std::runtime_error describing the failure, after removing the folder with everything in it.
-std::filesystem::path prepare_windows_swap(HttpClient& http, const std::string& win_zip_url,
-                                           const SelfUpdateSettings& settings);
+// How this build of the program replaces itself: the packaged build on Windows with
+// prepare_windows_swap; elsewhere not at all (empty), so that nothing of the archive reader is
+// linked into the program there.
+SwapPreparer self_replacement();
 
 // The one message the worker posts: ("update_do", the script's path), or ("update_fail", the
 // download page). A failed preparation is written to the error log under "self_update".

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "update/update_limits.h"
+
 #include <filesystem>
 #include <string_view>
 
 // Taking the new executable out of a downloaded update archive, refusing archives that are
 // damaged, crafted or far too large.
-
-struct UpdateLimits {
-    std::uint64_t max_zip_bytes = 128ull << 20; // the download
-    std::uint64_t max_exe_bytes = 256ull << 20; // the executable once unpacked
-    std::uint64_t min_exe_bytes = 1000000;      // anything smaller is not a real build
-    double timeout_s = 90.0;                    // the whole download
-};
 
 // Whether a member name is a plain relative path: not empty, no "..", no absolute path, no drive
 // letter or other colon, no backslash, no control character.

@@ -7,14 +7,12 @@
 
 #include "app/pet.h"
 #include "app/picture_window.h"
-#include "build_info.h"
 #include "core/error_log.h"
 #include "core/utf8_text.h"
 #include "core/saved_state.h"
 #include "platform/code_signature.h"
 #include "platform/process_integration.h"
 #include "platform/swap_launch.h"
-#include "platform/system.h"
 #include "update/self_update.h"
 #include "update/update_check.h"
 #include "update/update_dialog.h"
@@ -91,7 +89,7 @@ void Updates::start_self_update(const nlohmann::ordered_json& doc)
 {
     downloading = true;
     pet_.say("Downloading the new me… hang tight ⏳");
-    SelfUpdateSettings settings{site_url_, IS_WIN && PACKAGED_BUILD, own_executable(), code_signature_problem, {}};
+    SelfUpdateSettings settings{site_url_, self_replacement(), own_executable(), code_signature_problem, {}};
     start_worker_([q = pet_.q, http = http_, doc, settings = std::move(settings)] {
         q->put(self_update_message(*http, doc, settings));
     });

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,14 +12,13 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/run_quiet.h"
+#include "platform/posix/child_process.h"
 #include "core/utf8_text.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr std::size_t MAX_OUTPUT = std::size_t{16} << 20;
 using Steady = std::chrono::steady_clock;
 
 // Pipes are made and children spawned under one lock, so that two of our runs on different
@@ -29,26 +29,50 @@ std::mutex& spawn_mutex()
     return mutex;
 }
 
-// Starts the child in a process group of its own, standard input and error on /dev/null and
-// standard output into a pipe; returns its pid (or -1) and the pipe's reading end.
-pid_t spawn(const std::vector<std::string>& cmd, int& read_end)
+// A pipe whose ends are closed in children; the end kept by us does not block.
+bool make_pipe(int fds[2], int ours)
+{
+    if (pipe(fds) != 0)
+        return false;
+    for (int i = 0; i < 2; ++i)
+        fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[ours], F_SETFL, O_NONBLOCK);
+    return true;
+}
+
+// Starts the child in a process group of its own, standard error on /dev/null, standard output
+// into a pipe and standard input from one when there is input to give (else /dev/null); returns
+// its pid (or -1) and our ends of the pipes (the writing end -1 without input).
+pid_t spawn(const std::vector<std::string>& cmd, const ChildFeed& feed, int& read_end, int& write_end)
 {
     std::vector<char*> argv;
     for (const std::string& arg : cmd)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (const std::string& entry : feed.env)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
 
     std::lock_guard lock(spawn_mutex());
-    int fds[2];
-    if (pipe(fds) != 0)
+    int fds[2], in[2] = {-1, -1};
+    if (!make_pipe(fds, 0))
         return -1;
-    for (int fd : fds)
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    const bool fed = !feed.input.empty();
+    if (fed && !make_pipe(in, 1)) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (fed)
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
@@ -64,26 +88,62 @@ pid_t spawn(const std::vector<std::string>& cmd, int& read_end)
     posix_spawnattr_setsigdefault(&attr, &defaults);
 
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    if (pid < 0)
+    if (fed)
+        close(in[0]);
+    if (pid < 0) {
         close(fds[0]);
-    else
-        read_end = fds[0];
+        if (fed)
+            close(in[1]);
+        return -1;
+    }
+    read_end = fds[0];
+    write_end = in[1];
     return pid;
 }
 
-// Reads what is in the pipe now; false once the writing ends are all closed.
-bool drain(int fd, std::string& out)
+// Writes what the pipe takes now of `input` from `at`; false once it is all written or the child
+// has closed its end. A closed end must not end the program with SIGPIPE: the signal is blocked
+// on this thread while writing and taken back if the write raised it.
+bool feed_some(int fd, const std::string& input, std::size_t& at)
+{
+    sigset_t pipe_signal, before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    bool open = true;
+    while (at < input.size()) {
+        ssize_t n = write(fd, input.data() + at, input.size() - at);
+        if (n > 0) {
+            at += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        open = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (!open && errno == EPIPE) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe_signal, nullptr, &none) < 0 && errno == EINTR) { }
+        }
+        break;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return open && at < input.size();
+}
+
+// Reads what is in the pipe now, keeping at most `max` bytes; false once the writing ends are
+// all closed.
+bool drain(int fd, std::string& out, std::size_t max)
 {
     char buf[65536];
     while (true) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) {
-            out.append(buf, std::min(static_cast<std::size_t>(n), MAX_OUTPUT - std::min(MAX_OUTPUT, out.size())));
+            out.append(buf, std::min(static_cast<std::size_t>(n), max - std::min(max, out.size())));
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -116,31 +176,48 @@ int millis_until(Steady::time_point deadline)
 
 ChildRun run_child(const std::vector<std::string>& cmd, double timeout)
 {
+    return run_child(cmd, timeout, ChildFeed{});
+}
+
+ChildRun run_child(const std::vector<std::string>& cmd, double timeout, const ChildFeed& feed)
+{
     ChildRun run;
     if (cmd.empty() || cmd[0].empty())
         return run;
     auto deadline =
         Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(timeout));
-    int out = -1;
-    pid_t pid = spawn(cmd, out);
+    int out = -1, in = -1;
+    pid_t pid = spawn(cmd, feed, out, in);
     if (pid < 0)
         return run;
 
-    // Read until the output ends. A child that has ended while something it started still holds
-    // the pipe is not waited for beyond what is already written.
+    // Feed the input while reading, until the output ends. A child that has ended while something
+    // it started still holds the pipe is not waited for beyond what is already written.
+    std::size_t fed = 0;
+    const auto stop_feeding = [&] {
+        if (in >= 0)
+            close(in);
+        in = -1;
+    };
+    if (in >= 0 && !feed_some(in, feed.input, fed))
+        stop_feeding();
     bool ended = false, open = true;
     while (open && !ended && Steady::now() < deadline) {
-        pollfd p{out, POLLIN, 0};
-        int ready = poll(&p, 1, millis_until(deadline));
-        if (ready > 0)
-            open = drain(out, run.output);
-        else if (ready < 0 && errno != EINTR)
+        pollfd p[2] = {{out, POLLIN, 0}, {in, POLLOUT, 0}};
+        int ready = poll(p, in >= 0 ? 2 : 1, millis_until(deadline));
+        if (ready > 0) {
+            if (in >= 0 && p[1].revents && !feed_some(in, feed.input, fed))
+                stop_feeding();
+            if (p[0].revents)
+                open = drain(out, run.output, feed.max_output);
+        } else if (ready < 0 && errno != EINTR) {
             break;
-        else if (reaped(pid, run.exit_code)) {
+        } else if (reaped(pid, run.exit_code)) {
             ended = true;
-            drain(out, run.output);
+            drain(out, run.output, feed.max_output);
         }
     }
+    stop_feeding();
     close(out);
     // The output has ended; the child normally has too, or is just about to.
     auto nap = std::chrono::microseconds(50);

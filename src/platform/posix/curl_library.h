@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-// libcurl, loaded when the first request is made: a pet without an AI key never loads it, nor
-// the TLS libraries behind it.
+// libcurl, loaded by the child process that makes a request (curl_http_client.cpp): the program
+// itself never loads it, nor the TLS libraries behind it.
 struct CurlLibrary {
     decltype(&::curl_easy_init) easy_init = nullptr;
     decltype(&::curl_easy_setopt) easy_setopt = nullptr;

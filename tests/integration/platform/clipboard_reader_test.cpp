@@ -49,7 +49,7 @@ protected:
         static char name[] = "pinchlet-test";
         static char* argv[] = {name, nullptr};
         prepare_toolkit();
-        static QGuiApplication* instance = new QGuiApplication(argc, argv);
+        static QGuiApplication* instance = qGuiApp ? qGuiApp : new QGuiApplication(argc, argv);
         return *instance;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/code_signature.h"
 #include "temp_dir.h"
 #include "update/self_update.h"
+#include "update/windows_swap.h"
 #include "update/swap_script.h"
 #include "zip_builder.h"
 
@@ -42,7 +43,7 @@ protected:
         setenv("TMPDIR", tmp.path().c_str(), 1);
         set_log_file(logs / "pinchlet.log");
         settings.site_url = "https://pinchlet.example";
-        settings.can_replace_self = true;
+        settings.prepare_swap = prepare_windows_swap;
         settings.own_exe = "/opt/Pinchlet/Pinchlet.exe";
         settings.check_signature = [this](const fs::path& exe, const fs::path& own_exe) {
             checked.push_back(exe);
@@ -216,7 +217,7 @@ TEST_F(SelfUpdateFixture, WorkerPostsOneMessage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(logs / "pinchlet.log");
-        settings.can_replace_self = c.can_replace_self;
+        settings.prepare_swap = c.can_replace_self ? SwapPreparer(prepare_windows_swap) : SwapPreparer();
         const Message message = self_update_message(*http, c.doc, settings);
         EXPECT_EQ(message.kind, c.kind);
         if (message.kind == MessageKind::update_do) {
