@@ -14,7 +14,7 @@ runs=${BENCH_RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 map_wait=$build/bench/map_wait
 : "${DISPLAY:?run it on an X display, e.g. bash scripts/with-desktop.sh bash bench/run.sh $1}"
-for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips" "$build/bench/shaped_moves" "$build/bench/empty_window"; do
+for f in "$build/pinchlet" "$map_wait" "$build/bench/held_motion" "$build/bench/many_windows" "$build/bench/churn" "$build/bench/clipboard_trips" "$build/bench/shaped_moves" "$build/bench/empty_window" "$build/bench/perch_drop"; do
   [ -x "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
@@ -197,6 +197,9 @@ if part held; then
   for run in $(seq "$runs"); do
     "$build/bench/shaped_moves" 5 "$held_seconds"
   done
+  echo
+  echo "== a still pet on an xterm's top, the xterm moved, minimised or closed (perch_drop, $((runs * 3)) rounds each): kind median_ms max_ms max_ticks"
+  env -u QT_QPA_PLATFORM "$build/bench/perch_drop" $((runs * 3)) 2>"$work/drop.err" || { cat "$work/drop.err" >&2; exit 1; }
 fi
 
 if part churn; then
