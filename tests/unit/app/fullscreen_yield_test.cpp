@@ -54,7 +54,8 @@ TEST_F(FullscreenYieldTest, EveryWindowLeavesTheScreenAndComesBackWhereItWas)
     // Meanwhile nothing shows, sounds or moves; lines due are dropped; new windows stay away.
     p.q->say("a line from a worker");
     r.commit_tracker.celebrate();
-    p.fall(3, -5);
+    ticks(5);
+    p.fall(3, -5); // the pet is held where it is
     ticks(50);
     for (const auto& [w, at] : shown_windows(p))
         EXPECT_EQ(w->pos(), OFF);
