@@ -75,9 +75,12 @@ TEST_F(FullscreenTest, AFullscreenXtermInFrontHasTheScreenToItself)
 
     xdesk::capture({"wmctrl", "-r", "film", "-b", "remove,fullscreen"});
     std::optional<e2e::Window> back;
-    EXPECT_TRUE(e2e::eventually(20s, [&] {
-        return (back = e2e::main_window()) && held_at == nlohmann::json::array({back->rect.x, back->rect.y});
-    })) << "the pet is not back where it was held: " << held_at.dump();
+    EXPECT_TRUE(e2e::eventually(
+        20s,
+        [&] {
+            return (back = e2e::main_window()) && held_at == nlohmann::json::array({back->rect.x, back->rect.y});
+        }))
+        << "the pet is not back where it was held: " << held_at.dump();
 
     // The dropped line does not come later: the next exchanges pass without a bubble.
     double ts = 0;

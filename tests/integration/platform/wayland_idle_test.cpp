@@ -33,8 +33,9 @@ QCoreApplication& app()
 // GetIdletime as the compositor answers it, in seconds.
 std::optional<double> compositor_idle(const PrivateSecretService& bus)
 {
-    const std::string reply = bus.dbus_send({"--dest=org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
-                                             "org.gnome.Mutter.IdleMonitor.GetIdletime"});
+    const std::string reply =
+        bus.dbus_send({"--dest=org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
+                       "org.gnome.Mutter.IdleMonitor.GetIdletime"});
     const auto at = reply.find("uint64 ");
     if (at == std::string::npos)
         return std::nullopt;

@@ -66,7 +66,15 @@ TEST_F(FullscreenFront, FollowsTheFocusedWindowsFullscreenState)
 
     wm_state("add");
     ASSERT_TRUE(front_becomes(screen)) << "fullscreen and focused";
-    const unsigned long before = requests();
+    // Once the window manager has done with the change (a pause without requests), asking
+    // again sends nothing.
+    unsigned long before = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    do {
+        before = requests();
+        std::this_thread::sleep_for(300ms);
+        desktop->fullscreen_front();
+    } while (requests() != before && std::chrono::steady_clock::now() < deadline);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(desktop->fullscreen_front(), screen);
     EXPECT_EQ(requests(), before) << "asking again with nothing changed sent requests";

@@ -16,7 +16,8 @@ namespace {
 
 class Answer : public QDBusVirtualObject {
 public:
-    Answer(QString method, QString value, bool millis) : method_(std::move(method)), value_(std::move(value)), millis_(millis)
+    Answer(QString method, QString value, bool millis)
+        : method_(std::move(method)), value_(std::move(value)), millis_(millis)
     {
     }
 
