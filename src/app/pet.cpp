@@ -7,7 +7,6 @@
 
 #include "app/picture_window.h"
 #include "core/saved_state.h"
-#include "platform/window_look.h"
 
 Pet::Pet(PetWorld pet_world) : world(std::move(pet_world))
 {
@@ -50,6 +49,11 @@ void Pet::fit_screen(int width, int height)
     move_bubble();
 }
 
+void Pet::fullscreen_changed(std::optional<ScreenRect> front)
+{
+    fullscreen.update(root, front, static_cast<int>(x) + SPRITE_W / 2, static_cast<int>(y) + SPRITE_H / 2);
+}
+
 void Pet::save_state()
 {
     ::save_state(st, opt_sounds, brain_settled ? std::optional(opt_brain) : std::nullopt, opt_gravity,
@@ -58,7 +62,7 @@ void Pet::save_state()
 
 void Pet::beep(int freq, int dur)
 {
-    if (opt_sounds)
+    if (opt_sounds && !fullscreen.away())
         world.beeper.beep(freq, dur);
 }
 
@@ -86,5 +90,6 @@ void Pet::draw(const SpriteGrid& grid)
 
 void Pet::place()
 {
-    move_window(root, static_cast<int>(x), static_cast<int>(y));
+    fullscreen.move(root, static_cast<int>(x), static_cast<int>(y));
+    fullscreen.follow(root, static_cast<int>(x) + SPRITE_W / 2, static_cast<int>(y) + SPRITE_H / 2);
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/fullscreen_yield.h"
 #include "app/pet_state.h"
 #include "app/support.h"
 #include "core/clock.h"
@@ -73,6 +74,10 @@ public:
     // ground line follow, and the pet, its bubble and where it is heading are brought inside.
     void fit_screen(int width, int height);
 
+    // The focused window's rectangle while it is fullscreen, or nothing, as the desktop tells it
+    // now: the pet leaves that screen, or comes back.
+    void fullscreen_changed(std::optional<ScreenRect> front);
+
     void save_state();
     void beep(int freq, int dur);
     // Tells whoever listens (the companion link) of a life event: "dazed", "commit", "intervene".
@@ -86,8 +91,9 @@ public:
 
     PetWorld world;
     QPointer<PictureWindow> root;
-    int sw = 0; // the screen's width
-    int sh = 0; // the ground line
+    FullscreenYield fullscreen; // every window of the pet moves through it
+    int sw = 0;                 // the screen's width
+    int sh = 0;                 // the ground line
     std::shared_ptr<EventQueue> q = std::make_shared<EventQueue>();
     bool opt_sounds = true;
     bool opt_brain = false;

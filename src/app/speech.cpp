@@ -7,10 +7,11 @@
 #include "app/bubble.h"
 #include "app/picture_window.h"
 #include "core/utf8_text.h"
-#include "platform/window_look.h"
 
 void Pet::say(const std::string& text)
 {
+    if (fullscreen.away())
+        return; // a fullscreen window has the screen: the line is dropped
     close_bubble();
     // Much of what the pet says comes from outside (AI replies, names, the clipboard, the
     // companion): no control character or direction override reaches the screen.
@@ -33,7 +34,7 @@ void Pet::move_bubble()
     const int by = static_cast<int>(y - bh + 10);
     if (bx + bw > sw)
         bx = static_cast<int>(x - bw - 4);
-    move_window(bubble, std::max(bx, 0), std::max(by, 0));
+    fullscreen.move(bubble, std::max(bx, 0), std::max(by, 0));
 }
 
 void Pet::close_bubble()

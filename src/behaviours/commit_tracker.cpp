@@ -8,7 +8,6 @@
 #include "behaviours/reflog_tail.h"
 #include "core/file_times.h"
 #include "core/sprites.h"
-#include "platform/window_look.h"
 
 namespace {
 
@@ -87,14 +86,14 @@ void CommitTracker::add_confetti()
     piece.until = pet_.now() + CONFETTI_LIFE;
     piece.top = new PictureWindow(pet_.root, size, size, PictureWindow::Clicks::pass_through);
     piece.top->show_cells({"o"}, {{'o', colour}}, size);
-    move_window(piece.top, static_cast<int>(piece.x), static_cast<int>(piece.y));
+    pet_.fullscreen.move(piece.top, static_cast<int>(piece.x), static_cast<int>(piece.y));
     piece.top->show();
     confetti.push_back(piece);
 }
 
 void CommitTracker::on_tick(double now)
 {
-    std::erase_if(confetti, [now](Confetti& piece) {
+    std::erase_if(confetti, [this, now](Confetti& piece) {
         piece.y += piece.vy;
         piece.x += piece.vx;
         piece.vy += 0.8;
@@ -102,7 +101,7 @@ void CommitTracker::on_tick(double now)
             delete piece.top.data();
             return true;
         }
-        move_window(piece.top, static_cast<int>(piece.x), static_cast<int>(piece.y));
+        pet_.fullscreen.move(piece.top, static_cast<int>(piece.x), static_cast<int>(piece.y));
         return false;
     });
 }

@@ -5,7 +5,6 @@
 #include "app/bubble.h"
 #include "app/picture_window.h"
 #include "core/utf8_text.h"
-#include "platform/window_look.h"
 
 namespace {
 
@@ -46,15 +45,17 @@ void Critter::draw(const SpriteGrid& grid)
 void Critter::place()
 {
     if (top)
-        move_window(top, static_cast<int>(walk.x), static_cast<int>(walk.y));
+        pet_.fullscreen.move(top, static_cast<int>(walk.x), static_cast<int>(walk.y));
 }
 
 void Critter::say(const std::string& text, double secs)
 {
+    if (pet_.fullscreen.away())
+        return; // a fullscreen window has the screen: the line is dropped
     close_bubble();
     bubble = new Bubble(top, QString::fromStdString(clean_shown_text(text)), critter_style());
     const auto [bx, by] = critter_bubble_pos(walk.x, walk.y, walk.w, bubble->width(), bubble->height(), pet_.sw);
-    move_window(bubble, bx, by);
+    pet_.fullscreen.move(bubble, bx, by);
     bubble->show();
     bubble_until = pet_.now() + secs;
 }

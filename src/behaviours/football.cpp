@@ -5,7 +5,6 @@
 #include "app/picture_window.h"
 #include "core/lines.h"
 #include "motion/physics.h"
-#include "platform/window_look.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ void Football::_football_tick(double now)
             pet_.say(with_name(rng.choice(FOOTBALL_LINES), user_name_));
     }
     _ball_draw(b.vx >= 0 ? 0 : 1);
-    move_window(ball, static_cast<int>(b.x), static_cast<int>(b.y));
+    pet_.fullscreen.move(ball, static_cast<int>(b.x), static_cast<int>(b.y));
     ball->show();
     if (now > play_until && ball_resting(b, pet_.sh))
         _end_football();

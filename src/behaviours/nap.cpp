@@ -3,7 +3,6 @@
 #include "app/picture_window.h"
 #include "core/lines.h"
 #include "core/sprites.h"
-#include "platform/window_look.h"
 
 namespace {
 constexpr int ZZZ_W = ZZZ_GRID_W * SCALE; // 56
@@ -67,7 +66,8 @@ void Nap::hide_if_over()
 void Nap::_zzz_tick(double now)
 {
     _zzz_show();
-    move_window(zzz, static_cast<int>(pet_.x + SPRITE_W - 10), static_cast<int>(pet_.y + CROWN_ROWS * SCALE - ZZZ_H));
+    pet_.fullscreen.move(zzz, static_cast<int>(pet_.x + SPRITE_W - 10),
+                         static_cast<int>(pet_.y + CROWN_ROWS * SCALE - ZZZ_H));
     if (!(now > next_zzz))
         return;
     next_zzz = now + ZZZ_STEP;

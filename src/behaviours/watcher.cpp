@@ -52,7 +52,8 @@ void Watcher::sleep_or_steal(double now, double idle)
         pet_.state = PetState::sleeping;
         pet_.close_bubble();
         next_zzz = now + 5;
-    } else if (idle > 120 && idle < 600 && !stole_this_idle && pet_.world.rng.random() < 0.5) {
+    } else if (idle > 120 && idle < 600 && !stole_this_idle && pet_.world.desktop->moves_pointer()
+               && pet_.world.rng.random() < 0.5) {
         stole_this_idle = true;
         const auto [px, py] = pointer_pos();
         const double tx = std::max(0, std::min(pet_.sw - SPRITE_W, px - SPRITE_W / 2));

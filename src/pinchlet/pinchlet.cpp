@@ -45,11 +45,14 @@ Pinchlet::Pinchlet(PetServices services)
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root,
                      [this](QScreen* screen) { bind_screen(screen); });
     pet.root->show();
-    // A window moved, shown, hidden or closed under a still pet is looked at again at once.
+    // A window moved, shown, hidden or closed under a still pet is looked at again at once, and
+    // so is a fullscreen window in front.
     desktop_watched_ = svc.desktop->watch_changes([this] {
         pet.plat_checked = 0.0;
+        guarded("fullscreen", [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
         wake();
     });
+    guarded("fullscreen", [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
     if (svc.start_timers)
         start_timers();
 }
@@ -118,6 +121,9 @@ void Pinchlet::start_timers()
     add_job("couple", 5000, 1500, [this] { companion._couple_poll(); });
     add_job("clipboard", 3500, 3000, [this] { clipboard._poll_clipboard(); });
     add_job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
+    // A desktop that does not tell of its changes is asked about a fullscreen window each second.
+    if (!desktop_watched_)
+        add_job("fullscreen", 1000, 1000, [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
     guarded_once(pet.root, UPDATE_CHECK_DELAY_MS, "check_update", [this] { updates.check_update(false); });
     jobs_.start();
 }

@@ -18,8 +18,10 @@ void Pinchlet::_tick()
     football.hide_if_over();
     nap.hide_if_over();
 
-    // While the primary button holds the pet only the drag moves it.
-    const bool held = pointer.holding();
+    // While the primary button holds the pet only the drag moves it; while a fullscreen window
+    // has the screen nothing moves it.
+    const bool away = pet.fullscreen.away();
+    const bool held = pointer.holding() || away;
     switch (pet.state) {
     case PetState::waving:
         pet.draw(pet.frame_flip ? WAVE1 : WAVE2);
@@ -54,7 +56,8 @@ void Pinchlet::_tick()
         watcher.sleeping_tick(now);
         break;
     case PetState::stealing:
-        watcher.stealing_tick(now);
+        if (!away)
+            watcher.stealing_tick(now);
         break;
     case PetState::intervene:
         pet.draw(IDLE); // stands still while the babies roam
@@ -63,7 +66,8 @@ void Pinchlet::_tick()
         nap.napping_tick(now);
         break;
     case PetState::playing:
-        football._football_tick(now);
+        if (!away)
+            football._football_tick(now);
         break;
     case PetState::resting:
         pet.draw(IDLE);

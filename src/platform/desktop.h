@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,16 @@ struct Platform {
     int right = 0;
     int top = 0;
     bool operator==(const Platform&) const = default;
+};
+
+// A rectangle on the screens, in screen pixels.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool operator==(const ScreenRect&) const = default;
 };
 
 // What the pet asks the desktop. Every query is best-effort: when the system cannot answer it
@@ -27,8 +38,17 @@ public:
     virtual std::vector<Platform> window_platforms() = 0;
     // Moves the mouse pointer.
     virtual void set_cursor_pos(double x, double y) = 0;
+    // The focused window's rectangle while it is fullscreen (on X11 in _NET_WM_STATE_FULLSCREEN,
+    // on Windows a foreground window covering its monitor, on macOS a fullscreen space); nothing
+    // when there is none or the system cannot tell. Where watch_changes is kept, the answer
+    // changes only after a call of `changed`; elsewhere it is to be asked again now and then.
+    virtual std::optional<ScreenRect> fullscreen_front() { return std::nullopt; }
+    // Whether set_cursor_pos moves the user's pointer: not from an X11 client in a Wayland
+    // session, where the compositor owns the pointer.
+    virtual bool moves_pointer() { return true; }
     // From now on calls `changed`, on this (the GUI) thread, soon after the system says a window
-    // was listed, moved, resized, shown, hidden, retitled or closed; reports whether it will. A
+    // was listed, moved, resized, shown, hidden, retitled or closed, or the focus or a focused
+    // window's fullscreen state changed; reports whether it will. A
     // desktop that cannot tell never calls it: its window tops are fresh only when read again.
     virtual bool watch_changes(std::function<void()> changed)
     {

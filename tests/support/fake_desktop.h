@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,10 @@ public:
         return tops;
     }
     void set_cursor_pos(double x, double y) override { cursor_moves.emplace_back(x, y); }
+    std::optional<ScreenRect> fullscreen_front() override { return front; }
+    bool moves_pointer() override { return pointer_moves; }
+    std::optional<ScreenRect> front; // the fullscreen window in front
+    bool pointer_moves = true;
     // Tells of changes when `tells_changes` is set before the pet is made: a test calls
     // `changed` as the system would.
     bool watch_changes(std::function<void()> on_change) override

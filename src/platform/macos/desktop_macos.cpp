@@ -1,3 +1,6 @@
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -47,7 +50,12 @@ public:
         return out;
     }
 
-    std::optional<Platform> platform() const
+    struct Bounds {
+        double x, y, w, h;
+    };
+
+    // The bounds of an application's ordinary window (layer 0, not one of the system's).
+    std::optional<Bounds> ordinary_bounds() const
     {
         if (q_.CFDictionaryGetValue(dict_, q_.key_layer) && number(dict_, q_.key_layer).value_or(1) != 0)
             return std::nullopt;
@@ -58,9 +66,17 @@ public:
             return std::nullopt;
         auto x = number(bounds, q_.key_x), y = number(bounds, q_.key_y);
         auto w = number(bounds, q_.key_width), h = number(bounds, q_.key_height);
-        if (!x || !y || !w || !h || !platform_size_ok(*w, *h, *y))
+        if (!x || !y || !w || !h)
             return std::nullopt;
-        auto left = pointer_coordinate(*x), right = pointer_coordinate(*x + *w), top = pointer_coordinate(*y);
+        return Bounds{*x, *y, *w, *h};
+    }
+
+    std::optional<Platform> platform() const
+    {
+        auto b = ordinary_bounds();
+        if (!b || !platform_size_ok(b->w, b->h, b->y))
+            return std::nullopt;
+        auto left = pointer_coordinate(b->x), right = pointer_coordinate(b->x + b->w), top = pointer_coordinate(b->y);
         if (!left || !right || !top)
             return std::nullopt;
         return Platform{*left + 8, *right - 8, *top};
@@ -115,6 +131,34 @@ public:
         }
         q->CFRelease(windows);
         return platforms;
+    }
+
+    // The frontmost ordinary window fills a screen in a fullscreen space (the menu bar hidden).
+    std::optional<ScreenRect> fullscreen_front() override
+    {
+        auto q = quartz();
+        if (!q)
+            return std::nullopt;
+        CFTypeRef windows = q->CGWindowListCopyWindowInfo(ON_SCREEN_ONLY | EXCLUDE_DESKTOP, 0);
+        if (!windows)
+            return std::nullopt;
+        std::optional<WindowRecord::Bounds> frontmost;
+        long count = q->CFArrayGetCount(windows);
+        for (long i = 0; i < count && !frontmost; ++i) {
+            CFTypeRef dict = q->CFArrayGetValueAtIndex(windows, i);
+            if (dict && q->CFGetTypeID(dict) == q->CFDictionaryGetTypeID())
+                frontmost = WindowRecord(*q, dict).ordinary_bounds(); // front to back
+        }
+        q->CFRelease(windows);
+        if (!frontmost)
+            return std::nullopt;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect r = screen->geometry();
+            if (frontmost->x <= r.x() && frontmost->y <= r.y() && frontmost->x + frontmost->w >= r.x() + r.width()
+                && frontmost->y + frontmost->h >= r.y() + r.height())
+                return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+        }
+        return std::nullopt;
     }
 
     void set_cursor_pos(double x, double y) override

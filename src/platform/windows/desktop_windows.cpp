@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/desktop.h"
 #include "platform/desktop_parsing.h"
@@ -52,6 +53,31 @@ public:
         Enumeration found{this, {}};
         EnumWindows(&WinDesktop::visit, reinterpret_cast<LPARAM>(&found));
         return found.platforms;
+    }
+
+    // The foreground window covers its whole monitor and has no caption (a maximised window
+    // keeps its own); the desktop's own windows do not count.
+    std::optional<ScreenRect> fullscreen_front() override
+    {
+        HWND window = GetForegroundWindow();
+        if (!window || window == GetShellWindow() || !IsWindowVisible(window) || IsIconic(window))
+            return std::nullopt;
+        wchar_t window_class[32] = {};
+        GetClassNameW(window, window_class, 32);
+        if (std::wstring_view(window_class) == L"WorkerW" || std::wstring_view(window_class) == L"Progman")
+            return std::nullopt;
+        if ((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+            return std::nullopt;
+        RECT r;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        HMONITOR on = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
+        if (!on || !GetWindowRect(window, &r) || !GetMonitorInfoW(on, &monitor))
+            return std::nullopt;
+        const RECT& m = monitor.rcMonitor;
+        if (r.left > m.left || r.top > m.top || r.right < m.right || r.bottom < m.bottom)
+            return std::nullopt;
+        return ScreenRect{m.left, m.top, m.right - m.left, m.bottom - m.top};
     }
 
     void set_cursor_pos(double x, double y) override

@@ -2,7 +2,9 @@
 
 #include "platform/x11/tool_desktop.h"
 
+#include "core/error_log.h"
 #include "platform/desktop_parsing.h"
+#include "platform/x11/session_bus_idle.h"
 #include "platform/x11/x_window_facts.h"
 #include "platform/x11/x_window_model.h"
 #include "platform/x11/x_window_props.h"
@@ -10,15 +12,34 @@
 #include <X11/Xatom.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
+
+bool env_set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A Wayland session: the pet runs through XWayland, sees only the windows of X11 programs and
+// cannot move the user's pointer.
+bool wayland_session()
+{
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (type && std::string(type) == "wayland") || env_set("WAYLAND_DISPLAY");
+}
 
 // The desktop queries asked of the X server on the program's own connection: no child process,
 // a few round trips each; the window tops come from a model kept by X events when the window
 // manager lists its clients. Windows that are not viewable (minimised, on another desktop) give no
 // window top, and each window's top is the top of its frame. The tools remain the fallback for
-// the idle time when the server lacks the screen-saver extension.
+// the idle time when the server lacks the screen-saver extension and no compositor on the
+// session bus tells it.
 class XDesktop : public Desktop {
 public:
     XDesktop() : display_(x_display()), root_((xlib().DefaultRootWindow)(display_))
@@ -27,6 +48,13 @@ public:
         int event_base = 0, error_base = 0;
         if (xlib().has_screensaver() && xlib().ScreenSaverQueryExtension(display_, &event_base, &error_base))
             saver_ = xlib().ScreenSaverAllocInfo();
+        if (wayland_) {
+            static bool told = false;
+            if (!std::exchange(told, true))
+                log_err("desktop",
+                        "A Wayland session: the pet stands only on the windows of X11 programs there, "
+                        "and leaves the pointer alone.");
+        }
     }
 
     ~XDesktop() override
@@ -40,8 +68,15 @@ public:
 
     double idle_seconds() override
     {
-        if (!saver_)
+        if (!saver_) {
+            // Without a session bus libdbus would start one of its own: it is asked only when
+            // the session has one.
+            if (!bus_idle_ && env_set("DBUS_SESSION_BUS_ADDRESS"))
+                bus_idle_.emplace();
+            if (auto idle = bus_idle_ ? bus_idle_->idle_seconds() : std::nullopt)
+                return *idle;
             return tools_.idle_seconds();
+        }
         std::lock_guard lock(x_mutex());
         double idle = 0.0;
         x_checked([&] {
@@ -73,6 +108,15 @@ public:
                 platforms.push_back(*platform);
         return platforms;
     }
+
+    std::optional<ScreenRect> fullscreen_front() override
+    {
+        std::lock_guard lock(x_mutex());
+        XWindowModel* model = x_window_model();
+        return model ? model->fullscreen_front() : std::nullopt;
+    }
+
+    bool moves_pointer() override { return !wayland_; }
 
     void set_cursor_pos(double x, double y) override
     {
@@ -119,6 +163,8 @@ private:
     Display* display_;
     Window root_;
     XScreenSaverInfo* saver_ = nullptr; // kept while this lives
+    const bool wayland_ = wayland_session();
+    std::optional<SessionBusIdle> bus_idle_; // made when first needed
     ToolDesktop tools_;
     std::function<void()> changed_;
     std::unique_ptr<QSocketNotifier> watch_;

@@ -28,7 +28,8 @@ bool window_manager_lists_clients(Window root)
 
 XWindowModel::XWindowModel(Window root)
     : root_(root), client_list_(x_atom("_NET_CLIENT_LIST")), net_wm_name_(x_atom("_NET_WM_NAME")), wm_name_(XA_WM_NAME),
-      frame_extents_(x_atom("_NET_FRAME_EXTENTS"))
+      frame_extents_(x_atom("_NET_FRAME_EXTENTS")), active_window_(x_atom("_NET_ACTIVE_WINDOW")),
+      wm_state_(x_atom("_NET_WM_STATE"))
 {
     select(root_, PropertyChangeMask);
     check_selects();
@@ -66,24 +67,36 @@ bool XWindowModel::take_events()
 bool XWindowModel::note(const XEvent& event)
 {
     Window window = event.xany.window; // for structure events, the window that was watched
+    // The focused client's own changes; its place matters only while it is fullscreen.
+    const auto owner = owner_.find(window);
+    const bool of_active = owner != owner_.end() && owner->second == active_;
     switch (event.type) {
     case PropertyNotify:
         if (window == root_) {
             const bool listed = event.xproperty.atom == client_list_;
+            const bool focus = event.xproperty.atom == active_window_;
             list_stale_ = list_stale_ || listed;
-            return listed;
+            front_stale_ = front_stale_ || focus;
+            return listed || focus;
+        }
+        if (event.xproperty.atom == wm_state_ && of_active) {
+            front_stale_ = true;
+            return true;
         }
         if (event.xproperty.atom == net_wm_name_ || event.xproperty.atom == wm_name_
             || event.xproperty.atom == frame_extents_)
             return mark_stale(window, false);
         return false;
     case ReparentNotify:
+        front_stale_ = front_stale_ || (of_active && front_);
         return mark_stale(window, true);
     case DestroyNotify:
+        front_stale_ = front_stale_ || of_active;
         return forget(window);
     case ConfigureNotify:
     case MapNotify:
     case UnmapNotify:
+        front_stale_ = front_stale_ || (of_active && front_);
         return mark_stale(window, false);
     default:
         return false;
@@ -224,6 +237,41 @@ void XWindowModel::reread_stale()
     requests_ += pipeline.requests();
     for (Window w : gone)
         forget(w);
+}
+
+std::optional<ScreenRect> XWindowModel::fullscreen_front()
+{
+    take_events();
+    if (front_stale_)
+        x_checked([&] { reread_front(); });
+    return front_;
+}
+
+void XWindowModel::reread_front()
+{
+    front_stale_ = false;
+    front_.reset();
+    auto active = x_property_values(root_, active_window_, XA_WINDOW, 1);
+    ++requests_;
+    active_ = active.empty() ? 0 : active[0];
+    if (active_ == 0)
+        return;
+    // A client not watched yet is watched before its state is read, so that no change between
+    // the read and the watch is missed.
+    if (!entries_.count(active_)) {
+        refresh();
+        if (!entries_.count(active_))
+            return; // not a client the window manager lists
+    }
+    auto state = x_property_values(active_, wm_state_, XA_ATOM, 64);
+    ++requests_;
+    if (std::find(state.begin(), state.end(), x_atom("_NET_WM_STATE_FULLSCREEN")) == state.end())
+        return;
+    XFactsPipeline pipeline(x_xcb_connection(), root_);
+    auto facts = pipeline.receive(pipeline.send(static_cast<xcb_window_t>(active_)));
+    requests_ += pipeline.requests();
+    if (facts && facts->viewable)
+        front_ = ScreenRect{facts->x, facts->y, facts->width, facts->height};
 }
 
 XWindowModel* x_window_model()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The managed windows kept up to date from X events on the program's own connection: the root's
-// _NET_CLIENT_LIST, each client's structure (configure, map, unmap, destroy), the structure of
-// its frame and the client's title and _NET_FRAME_EXTENTS. A window's facts are read when it is
+// _NET_CLIENT_LIST and _NET_ACTIVE_WINDOW, each client's structure (configure, map, unmap,
+// destroy), the structure of its frame and the client's title, _NET_FRAME_EXTENTS and
+// _NET_WM_STATE. A window's facts are read when it is
 // first listed and again only when an event says they changed, so a still desktop costs no
 // request at all. Include only from .cpp files of this folder, after Qt.
 #include "platform/x11/x_window_facts.h"
@@ -22,6 +23,11 @@ public:
     // Takes in the events that have come; reports whether any of them changed the window list or
     // a window's facts, which the next clients() reads again. Hold x_mutex().
     bool take_events();
+
+    // The focused client's rectangle while it is fullscreen and shown; read again only when
+    // the focus, that client's state or, while it is fullscreen, its place has changed. Hold
+    // x_mutex().
+    std::optional<ScreenRect> fullscreen_front();
 
     // Requests sent by the model so far.
     unsigned long requests() const { return requests_; }
@@ -45,6 +51,7 @@ private:
     void select(Window window, unsigned long mask);
     void reread_stale();
     void check_selects();
+    void reread_front();
 
     Window root_;
     std::vector<Window> order_;
@@ -52,8 +59,11 @@ private:
     std::unordered_map<Window, Window> owner_; // client or frame -> client
     std::vector<xcb_void_cookie_t> selects_;   // event selections not yet checked
     bool list_stale_ = true, any_stale_ = true;
+    Window active_ = 0;               // the focused client, as last read
+    std::optional<ScreenRect> front_; // its rectangle while it is fullscreen
+    bool front_stale_ = true;
     unsigned long requests_ = 0;
-    Atom client_list_, net_wm_name_, wm_name_, frame_extents_;
+    Atom client_list_, net_wm_name_, wm_name_, frame_extents_, active_window_, wm_state_;
 };
 
 // The model of the program's own connection, made on first use; nullptr when there is no

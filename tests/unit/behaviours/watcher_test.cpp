@@ -70,6 +70,16 @@ TEST_F(WatcherTest, SleepAndTheftByIdleTime)
     EXPECT_EQ(*pet().glide_target, (std::pair<double, double>(std::min(pet().sw - 72, 1900 - 36), pet().sh - 56)));
 }
 
+TEST_F(WatcherTest, NoTheftWhereThePointerCannotBeMoved)
+{
+    desktop.pointer_moves = false; // an X11 client in a Wayland session
+    start_at(10, 0);
+    play({
+        {15, 200, "", {}, {}, idle, idle, ""}, // no draw, no glide to the pointer
+        {30, 700, "", {}, {}, idle, PetState::sleeping, ""},
+    });
+}
+
 TEST_F(WatcherTest, TitleCommentsOncePerRuleAndCooldown)
 {
     start_at(10, 0);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/desktop.h"
+
+class QWidget;
+
+// A fullscreen window in front has its screen to itself. While the focused window is fullscreen
+// on the screen the pet is on, every window of the pet (the crab, its bubble, critters, the
+// ball, the Z's, confetti) is off every screen and the pet keeps quiet: no bubble opens, no beep
+// sounds, and lines due meanwhile are dropped. When that window leaves fullscreen or loses the
+// focus, every window is back where it belongs. The pet itself is held where it is meanwhile
+// (the tick does that), so nothing else of it changes.
+class FullscreenYield {
+public:
+    // Moves one of the pet's windows: there, or off the screens while the pet is away. Every
+    // window of the pet is moved through here, so that it can be brought back.
+    void move(QWidget* win, int x, int y);
+
+    // The fullscreen window in front, as the desktop tells it (nothing: none), and where the
+    // centre of the pet is; `root` is the pet's main window, which owns all the others.
+    void update(QWidget* root, std::optional<ScreenRect> front, int pet_x, int pet_y);
+
+    // The pet moved: it leaves when it comes onto the screen of a fullscreen window in front.
+    void follow(QWidget* root, int pet_x, int pet_y)
+    {
+        if (front_)
+            update(root, front_, pet_x, pet_y);
+    }
+
+    // Whether the pet has left the screen to a fullscreen window.
+    bool away() const { return away_; }
+
+    // Where the pet's windows wait meanwhile: left of and above every screen.
+    static constexpr int OFF = -16000;
+
+private:
+    void move_all(QWidget* root);
+
+    std::optional<ScreenRect> front_;
+    bool away_ = false;
+};
