@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_layout.h"
+
 // A window top on which the pet can stand, in screen pixels: the window's left and right edges
 // moved 8 px inwards, and the y of its top edge.
 struct Platform {
@@ -27,6 +29,10 @@ public:
     virtual std::vector<Platform> window_platforms() = 0;
     // Moves the mouse pointer.
     virtual void set_cursor_pos(double x, double y) = 0;
+    // The monitors as the display server itself divides the screen, where it may do so beyond
+    // what the windowing toolkit sees (the heads of an X server that spans one root window over
+    // several screens); empty where there is nothing beyond.
+    virtual std::vector<Monitor> monitor_heads() { return {}; }
     // From now on calls `changed`, on this (the GUI) thread, soon after the system says a window
     // was listed, moved, resized, shown, hidden, retitled or closed; reports whether it will. A
     // desktop that cannot tell never calls it: its window tops are fresh only when read again.
