@@ -31,6 +31,8 @@ public:
         return tops;
     }
     void set_cursor_pos(double x, double y) override { cursor_moves.emplace_back(x, y); }
+    std::vector<Monitor> heads;
+    std::vector<Monitor> monitor_heads() override { return heads; }
     // Tells of changes when `tells_changes` is set before the pet is made: a test calls
     // `changed` as the system would.
     bool watch_changes(std::function<void()> on_change) override
