@@ -81,7 +81,6 @@ void Pinchlet::watch_screens()
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root, later);
     for (QScreen* screen : QGuiApplication::screens())
         watch_screen(screen);
-    fit_screens();
 }
 
 void Pinchlet::watch_screen(QScreen* screen)
