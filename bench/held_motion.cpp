@@ -162,11 +162,12 @@ void hold(Pinchlet& root, const std::string& mode)
     }
     if ((mode == "walk" || mode == "talk" || mode == "critters") && pet.state != PetState::walking) {
         pet.support = Support::ground();
-        pet.target_x = pet.x < pet.sw / 2 ? pet.sw - SPRITE_W - 10 : 10;
+        pet.target_x = pet.x < pet.monitor().width / 2 ? pet.monitor().width - SPRITE_W - 10 : 10;
         pet.state = PetState::walking;
     } else if (mode == "glide" && pet.state != PetState::gliding) {
-        const bool left = pet.x > pet.sw / 2;
-        pet.glide(left ? 10 : pet.sw - SPRITE_W - 10, left ? 100 : pet.sh - SPRITE_H, [&pet] { pet._landed(); });
+        const bool left = pet.x > pet.monitor().width / 2;
+        pet.glide(left ? 10 : pet.monitor().width - SPRITE_W - 10, left ? 100 : pet.monitor().ground() - SPRITE_H,
+                  [&pet] { pet._landed(); });
     } else if (mode == "idle") {
         pet.state = PetState::idle; // ends the greeting's wave
     } else if (mode == "perch" && !(pet.support.is_platform() && pet.state == PetState::idle)) {

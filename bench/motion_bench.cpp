@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int CROWD = 500;
-const Screen SCREEN{1920, 1000};
+const ScreenLayout SCREEN({{0, 0, 1920, 1080}});
 
 // Near the top of the screen, falling slowly: every top is checked and none is crossed.
 void BM_AirStepNoHit(benchmark::State& state)

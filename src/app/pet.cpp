@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
-#include <QGuiApplication>
-#include <QScreen>
-
+#include "app/desktop_layout.h"
 #include "app/picture_window.h"
 #include "core/saved_state.h"
 
 Pet::Pet(PetWorld pet_world) : world(std::move(pet_world))
 {
     root = new PictureWindow(nullptr, SPRITE_W, SPRITE_H);
-    const QRect screen_rect = QGuiApplication::primaryScreen()->geometry();
-    sw = screen_rect.width();
-    sh = screen_rect.height() - GROUND_ABOVE_BOTTOM;
+    screens = desktop_layout(*world.desktop);
 
     st = load_state(world.state_file);
     opt_sounds = state_flag(st, "sounds", true);
     opt_gravity = state_flag(st, "gravity", true);
-    x = sw / 2;
-    y = sh - SPRITE_H;
+    const Monitor& primary = screens.primary();
+    x = primary.left + primary.width / 2;
+    y = primary.ground() - SPRITE_H;
     next_wander = now() + world.rng.uniform(2, 5);
 
     place();
@@ -31,19 +28,21 @@ Pet::~Pet()
     delete root; // closes every window it owns
 }
 
-void Pet::fit_screen(int width, int height)
+void Pet::fit_screens(ScreenLayout layout)
 {
-    sw = width;
-    sh = height - GROUND_ABOVE_BOTTOM;
-    const double right = std::max(0, sw - SPRITE_W);
-    const double bottom = std::max(0, sh - SPRITE_H);
-    x = std::clamp(x, 0.0, right);
-    y = support.is_ground() ? bottom : std::clamp(y, 0.0, bottom);
-    if (target_x)
-        target_x = std::clamp(*target_x, 0.0, right);
-    if (glide_target)
-        glide_target =
-            std::pair{std::clamp(glide_target->first, 0.0, right), std::clamp(glide_target->second, 0.0, bottom)};
+    screens = std::move(layout);
+    const Corners in = monitor().corners_for(SPRITE_W, SPRITE_H);
+    x = std::clamp<double>(x, in.left, in.right);
+    y = support.is_ground() ? in.bottom : std::clamp<double>(y, in.top, in.bottom);
+    if (target_x) {
+        const auto [left, right] = screens.stretch(x + SPRITE_W / 2.0, y, y + SPRITE_H);
+        target_x = std::clamp(*target_x, static_cast<double>(left), std::max<double>(left, right - SPRITE_W));
+    }
+    if (glide_target) {
+        const auto [tx, ty] = *glide_target;
+        const Corners to = screens.at(tx + SPRITE_W / 2.0, ty + SPRITE_H / 2.0).corners_for(SPRITE_W, SPRITE_H);
+        glide_target = std::pair{std::clamp<double>(tx, to.left, to.right), std::clamp<double>(ty, to.top, to.bottom)};
+    }
     plat_checked = 0.0; // the windows may have moved with the screen
     place();
     move_bubble();

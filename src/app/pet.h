@@ -18,12 +18,11 @@
 #include "core/clock.h"
 #include "core/event_queue.h"
 #include "core/rng.h"
+#include "core/screen_layout.h"
 #include "core/sprites.h"
 #include "platform/beeper.h"
 #include "platform/desktop.h"
 
-// The ground line is this far above the bottom of the screen.
-inline constexpr int GROUND_ABOVE_BOTTOM = 80;
 // How long a read of the window tops serves, in seconds.
 inline constexpr double PLATFORM_CACHE_AGE = 1.0;
 
@@ -70,9 +69,12 @@ public:
     // The window tops, read afresh when forced or when the last read is over a second old.
     const std::vector<Platform>& platforms(bool force = false);
 
-    // The screen changed size (a monitor unplugged, a laptop undocked): the screen width and the
-    // ground line follow, and the pet, its bubble and where it is heading are brought inside.
-    void fit_screen(int width, int height);
+    // The monitors changed (one unplugged or added, a laptop undocked, a screen resized): the pet
+    // lives on the new ones from now on. A pet whose monitor has gone comes onto the nearest one
+    // left, and it, its bubble and where it is heading are brought inside its monitor.
+    void fit_screens(ScreenLayout layout);
+    // The monitor the pet is on: the one holding its centre, else the nearest.
+    const Monitor& monitor() const { return screens.at(x + SPRITE_W / 2.0, y + SPRITE_H / 2.0); }
 
     // The focused window's rectangle while it is fullscreen, or nothing, as the desktop tells it
     // now: the pet leaves that screen, or comes back.
@@ -92,8 +94,7 @@ public:
     PetWorld world;
     QPointer<PictureWindow> root;
     FullscreenYield fullscreen; // every window of the pet moves through it
-    int sw = 0;                 // the screen's width
-    int sh = 0;                 // the ground line
+    ScreenLayout screens;
     std::shared_ptr<EventQueue> q = std::make_shared<EventQueue>();
     bool opt_sounds = true;
     bool opt_brain = false;

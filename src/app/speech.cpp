@@ -28,13 +28,15 @@ void Pet::move_bubble()
 {
     if (!bubble)
         return;
+    // On the pet's own monitor: a bubble never straddles two.
+    const Monitor& on = monitor();
     const int bw = bubble->width();
     const int bh = bubble->height();
     int bx = static_cast<int>(x + SPRITE_W + 4);
     const int by = static_cast<int>(y - bh + 10);
-    if (bx + bw > sw)
+    if (bx + bw > on.right())
         bx = static_cast<int>(x - bw - 4);
-    fullscreen.move(bubble, std::max(bx, 0), std::max(by, 0));
+    fullscreen.move(bubble, std::max(bx, on.left), std::max(by, on.top));
 }
 
 void Pet::close_bubble()

@@ -4,9 +4,9 @@
 
 #include "motion/physics.h"
 
-void ball_step(Ball& ball, int sw, int sh)
+void ball_step(Ball& ball, const Monitor& on)
 {
-    const double ground = sh - BALL_PX;
+    const double ground = on.ground() - BALL_PX;
     ball.vy += GRAVITY * 0.7;
     ball.x += ball.vx;
     ball.y += ball.vy;
@@ -15,18 +15,18 @@ void ball_step(Ball& ball, int sw, int sh)
         ball.vy = ball.vy > 2 ? -ball.vy * 0.45 : 0.0;
         ball.vx *= 0.94;
     }
-    if (ball.x <= 0) {
-        ball.x = 0.0;
+    if (ball.x <= on.left) {
+        ball.x = on.left;
         ball.vx = std::abs(ball.vx) * 0.6;
-    } else if (ball.x >= sw - BALL_PX) {
-        ball.x = sw - BALL_PX;
+    } else if (ball.x >= on.right() - BALL_PX) {
+        ball.x = on.right() - BALL_PX;
         ball.vx = -std::abs(ball.vx) * 0.6;
     }
 }
 
-bool ball_resting(const Ball& ball, int sh)
+bool ball_resting(const Ball& ball, int ground)
 {
-    return std::abs(ball.vx) < 0.8 && ball.y >= sh - BALL_PX - 1;
+    return std::abs(ball.vx) < 0.8 && ball.y >= ground - BALL_PX - 1;
 }
 
 SpriteGrid ball_pixels(const SpriteGrid& frame)

@@ -24,8 +24,10 @@ Critter::Critter(Pet& pet, int scale_, const Palette& palette_, int speed) : sca
     walk.h = (GRID_H - CROWN_ROWS) * scale;
     walk.speed = speed;
     top = new PictureWindow(pet.root, walk.w, walk.h, PictureWindow::Clicks::pass_through);
-    walk.x = pet.world.rng.randint(0, pet.sw - walk.w);
-    walk.y = pet.world.rng.randint(60, pet.sh - walk.h);
+    // Born on the pet's monitor, where it then roams.
+    const Monitor& on = pet.monitor();
+    walk.x = pet.world.rng.randint(on.left, on.right() - walk.w);
+    walk.y = pet.world.rng.randint(on.top + 60, on.ground() - walk.h);
     place();
     draw(IDLE);
     top->show();
@@ -54,10 +56,15 @@ void Critter::say(const std::string& text, double secs)
         return; // a fullscreen window has the screen: the line is dropped
     close_bubble();
     bubble = new Bubble(top, QString::fromStdString(clean_shown_text(text)), critter_style());
-    const auto [bx, by] = critter_bubble_pos(walk.x, walk.y, walk.w, bubble->width(), bubble->height(), pet_.sw);
+    const auto [bx, by] = critter_bubble_pos(walk.x, walk.y, walk.w, bubble->width(), bubble->height(), monitor());
     pet_.fullscreen.move(bubble, bx, by);
     bubble->show();
     bubble_until = pet_.now() + secs;
+}
+
+const Monitor& Critter::monitor() const
+{
+    return pet_.screens.at(walk.x + walk.w / 2.0, walk.y + walk.h / 2.0);
 }
 
 void Critter::close_bubble()
@@ -71,7 +78,7 @@ void Critter::step()
         return;
     const double x0 = walk.x;
     const double y0 = walk.y;
-    switch (walk.step(pet_.world.rng, pet_.sw, pet_.sh)) {
+    switch (walk.step(pet_.world.rng, monitor())) {
     case CritterWalk::Frame::walk1:
         draw(WALK1);
         break;

@@ -35,5 +35,8 @@ public:
     bool alive = true;
 
 private:
+    // The monitor the critter is on (the nearest one once its own has gone).
+    const Monitor& monitor() const;
+
     Pet& pet_;
 };

@@ -32,7 +32,8 @@ void Critters::_start_intervention()
         return;
     intervening = true;
     pet_.publish_event("intervene");
-    pet_.glide(pet_.sw / 2 - SPRITE_W / 2, pet_.sh / 2 - 60, [this] { pet_.state = PetState::intervene; });
+    const Monitor& on = pet_.monitor();
+    pet_.glide(on.middle_x() - SPRITE_W / 2, on.middle_y() - 60, [this] { pet_.state = PetState::intervene; });
     pet_.say("INTERVENTION!! 20+ minutes of YouTube. Releasing the babies until you get back to work.");
     for (int i = 0; i < MAX_BABIES; ++i)
         babies.push_back(std::make_unique<Critter>(pet_, 2, COLORS, 6));

@@ -51,13 +51,14 @@ void Football::play_football()
     pet_.close_bubble();
     pet_.target_x.reset();
     pet_.support = Support::ground();
-    pet_.y = pet_.sh - SPRITE_H;
+    const Monitor& on = pet_.monitor();
+    pet_.y = on.ground() - SPRITE_H;
     pet_.state = PetState::playing;
     play_until = pet_.now() + rng.uniform(8, 13);
     next_kick = 0.0;
     const int side = rng.random() < 0.5 ? -1 : 1;
-    b.x = std::max(0.0, std::min<double>(pet_.sw - BALL_PX, pet_.x + SPRITE_W / 2.0 + side * 70));
-    b.y = pet_.sh - BALL_PX;
+    b.x = std::max<double>(on.left, std::min<double>(on.right() - BALL_PX, pet_.x + SPRITE_W / 2.0 + side * 70));
+    b.y = on.ground() - BALL_PX;
     b.vx = -side * rng.uniform(4, 8);
     b.vy = -7.0;
     ball_frame = -1;
@@ -97,19 +98,21 @@ void Football::_ball_draw(int frame_i)
 void Football::_football_tick(double now)
 {
     _ball_show();
-    ball_step(b, pet_.sw, pet_.sh);
-    pet_.y = pet_.sh - SPRITE_H;
+    // On the pet's monitor, which it keeps to while it plays.
+    const Monitor& on = pet_.monitor();
+    ball_step(b, on);
+    pet_.y = on.ground() - SPRITE_H;
     const double crab_cx = pet_.x + SPRITE_W / 2.0;
     const double ball_cx = b.x + BALL_PX / 2.0;
     if (crab_cx < ball_cx - 8)
-        pet_.x = std::min<double>(pet_.sw - SPRITE_W, pet_.x + WALK_SPEED);
+        pet_.x = std::min<double>(on.right() - SPRITE_W, pet_.x + WALK_SPEED);
     else if (crab_cx > ball_cx + 8)
-        pet_.x = std::max(0.0, pet_.x - WALK_SPEED);
+        pet_.x = std::max<double>(on.left, pet_.x - WALK_SPEED);
     pet_.place();
     pet_.move_bubble();
     pet_.draw(pet_.frame_flip ? WALK1 : WALK2);
     // Once the time is up the pet stops kicking, so that the ball comes to rest and the game ends.
-    if (std::abs(ball_cx - crab_cx) < SPRITE_W * 0.55 && b.y > pet_.sh - SPRITE_H && now > next_kick
+    if (std::abs(ball_cx - crab_cx) < SPRITE_W * 0.55 && b.y > on.ground() - SPRITE_H && now > next_kick
         && !(now > play_until)) {
         Rng& rng = pet_.world.rng;
         next_kick = now + 0.4;
@@ -123,7 +126,7 @@ void Football::_football_tick(double now)
     _ball_draw(b.vx >= 0 ? 0 : 1);
     pet_.fullscreen.move(ball, static_cast<int>(b.x), static_cast<int>(b.y));
     ball->show();
-    if (now > play_until && ball_resting(b, pet_.sh))
+    if (now > play_until && ball_resting(b, on.ground()))
         _end_football();
 }
 

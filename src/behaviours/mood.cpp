@@ -16,6 +16,7 @@ void Mood::start_sulking()
 {
     pet_.sulking = true;
     pet_.last_drawn.reset();
-    pet_.glide(6, pet_.sh - SPRITE_H, [&pet = pet_] { pet._landed(); });
+    const Monitor& on = pet_.monitor();
+    pet_.glide(on.left + 6, on.ground() - SPRITE_H, [&pet = pet_] { pet._landed(); });
     pet_.say("... fine. I'll just be over here. Alone. *sulks*");
 }

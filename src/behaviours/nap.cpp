@@ -24,7 +24,8 @@ void Nap::go_sleep()
     pet_.close_bubble();
     pet_.sulking = false;
     pet_.target_x.reset();
-    pet_.glide(6, pet_.sh - SPRITE_H, [this] { _tucked_in(); });
+    const Monitor& on = pet_.monitor();
+    pet_.glide(on.left + 6, on.ground() - SPRITE_H, [this] { _tucked_in(); });
 }
 
 void Nap::_tucked_in()

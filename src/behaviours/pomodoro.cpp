@@ -28,7 +28,8 @@ void Pomodoro::on_tick(double now)
         pomo_end = now + POMO_BREAK;
         // The pet rests on arrival only if the break is still on: switched off (or off and on
         // again) during the glide, it stands where it arrives instead.
-        pet_.glide(pet_.sw / 2 - SPRITE_W / 2, pet_.sh / 2, [this] {
+        const Monitor& on = pet_.monitor();
+        pet_.glide(on.middle_x() - SPRITE_W / 2, on.middle_y(), [this] {
             if (pet_.opt_pomo && pomo_phase == "break")
                 pet_.state = PetState::resting;
             else

@@ -56,8 +56,10 @@ void Watcher::sleep_or_steal(double now, double idle)
                && pet_.world.rng.random() < 0.5) {
         stole_this_idle = true;
         const auto [px, py] = pointer_pos();
-        const double tx = std::max(0, std::min(pet_.sw - SPRITE_W, px - SPRITE_W / 2));
-        const double ty = std::max(0, std::min(pet_.sh - SPRITE_H, py - 10));
+        // To the pointer, on whichever monitor it is.
+        const Monitor& there = pet_.screens.at(px, py);
+        const double tx = std::max(there.left, std::min(there.right() - SPRITE_W, px - SPRITE_W / 2));
+        const double ty = std::max(there.top, std::min(there.ground() - SPRITE_H, py - 10));
         pet_.glide(tx, ty, [this] { _start_steal(); });
     }
 }
@@ -136,8 +138,9 @@ void Watcher::stealing_tick(double now)
     const bool taken_back = carried_to_ && at != *carried_to_ && at != last_seen_;
     last_seen_ = at;
     if (!taken_back) {
-        pet_.x = std::clamp(pet_.x + pet_.vx, 0.0, static_cast<double>(pet_.sw - SPRITE_W));
-        pet_.y = std::clamp(pet_.y + pet_.vy, 0.0, static_cast<double>(pet_.sh - SPRITE_H));
+        const Monitor& on = pet_.monitor();
+        pet_.x = std::clamp<double>(pet_.x + pet_.vx, on.left, on.right() - SPRITE_W);
+        pet_.y = std::clamp<double>(pet_.y + pet_.vy, on.top, on.ground() - SPRITE_H);
         const double cx = pet_.x + SPRITE_W / 2, cy = pet_.y + 8;
         pet_.world.desktop->set_cursor_pos(cx, cy);
         carried_to_ = std::pair{static_cast<int>(cx), static_cast<int>(cy)};

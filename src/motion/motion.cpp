@@ -16,11 +16,12 @@ void Motion::set_body(const Body& b)
 
 void Motion::start_wander()
 {
-    const int right_limit = pet_.sw - SPRITE_W;
     if (!pet_.opt_gravity) {
         pet_.target_x.reset();
-        const int gx = pet_.world.rng.randint(0, right_limit);
-        const int gy = pet_.world.rng.randint(40, pet_.sh - SPRITE_H);
+        // Somewhere on the monitor the pet is on.
+        const Monitor& on = pet_.monitor();
+        const int gx = pet_.world.rng.randint(on.left, on.right() - SPRITE_W);
+        const int gy = pet_.world.rng.randint(on.top + 40, on.ground() - SPRITE_H);
         pet_.glide(gx, gy, [&pet = pet_] { pet._landed(); });
         return;
     }
@@ -29,12 +30,16 @@ void Motion::start_wander()
         return;
     }
     const double r = pet_.world.rng.random();
+    const double cx = pet_.x + SPRITE_W / 2.0;
     if (r < 0.55) {
+        // Along what it stands on, and on across the monitors beside this one that it fits on.
+        const auto [left, right] = pet_.screens.stretch(cx, pet_.y, pet_.y + SPRITE_H);
+        const int right_limit = right - SPRITE_W;
         if (pet_.support.is_ground()) {
-            pet_.target_x = pet_.world.rng.randint(0, std::max(0, right_limit));
+            pet_.target_x = pet_.world.rng.randint(left, std::max(left, right_limit));
         } else {
             const Platform& p = pet_.support.plat;
-            const int lo = std::max(0, std::min(p.left - 40, right_limit));
+            const int lo = std::max(left, std::min(p.left - 40, right_limit));
             const int hi = std::max(lo, std::min(right_limit, p.right + 40));
             pet_.target_x = pet_.world.rng.randint(lo, hi);
         }
@@ -45,7 +50,6 @@ void Motion::start_wander()
         pet_.fall(hop_vx, -pet_.world.rng.uniform(14, 22));
         pet_.beep(880, 30);
     } else {
-        const double cx = pet_.x + SPRITE_W / 2.0;
         std::vector<Platform> candidates;
         for (const Platform& p : pet_.platforms(true))
             if (p.top < pet_.y - 20 && p.left - 200 < cx && cx < p.right + 200)
@@ -56,8 +60,10 @@ void Motion::start_wander()
             return;
         }
         const Platform chosen = pet_.world.rng.choice(candidates);
-        const int lo = std::max(0, std::min(chosen.left, right_limit));
-        const int hi = std::max(lo, std::min(chosen.right, pet_.sw) - SPRITE_W);
+        const int left_wall = pet_.screens.left_wall();
+        const int right_wall = pet_.screens.right_wall();
+        const int lo = std::max(left_wall, std::min(chosen.left, right_wall - SPRITE_W));
+        const int hi = std::max(lo, std::min(chosen.right, right_wall) - SPRITE_W);
         const int tx = pet_.world.rng.randint(lo, hi);
         pet_.glide(tx, chosen.top - SPRITE_H, [&pet = pet_, chosen] { pet._climbed(chosen); });
     }
@@ -66,7 +72,7 @@ void Motion::start_wander()
 void Motion::air_tick()
 {
     Body b = body();
-    const auto hit = air_step(b, pet_.platforms(), screen());
+    const auto hit = air_step(b, pet_.platforms(), pet_.screens);
     set_body(b);
     if (hit)
         land(*hit);
@@ -145,9 +151,12 @@ void Motion::glide_tick()
 
 bool Motion::carried()
 {
-    if (!stands_on(pet_.support, pet_.y + SPRITE_H, pet_.sh))
+    const double cx = pet_.x + SPRITE_W / 2.0;
+    const double bottom = pet_.y + SPRITE_H;
+    const int ground = pet_.support.is_ground() ? pet_.screens.ground_under(cx, bottom) : 0;
+    if (!stands_on(pet_.support, bottom, ground))
         return false;
-    return !pet_.support.is_platform() || support_holds(pet_.support.plat, pet_.x + SPRITE_W / 2.0, pet_.platforms());
+    return !pet_.support.is_platform() || support_holds(pet_.support.plat, cx, pet_.platforms());
 }
 
 void Motion::check_support()
@@ -167,7 +176,7 @@ void Motion::fall_while_waving()
         pet_.vx = pet_.vy = 0;
     }
     Body b = body();
-    const auto hit = air_step(b, pet_.platforms(), screen());
+    const auto hit = air_step(b, pet_.platforms(), pet_.screens);
     set_body(b);
     if (hit) {
         pet_.support = hit->what;

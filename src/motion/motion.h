@@ -25,7 +25,6 @@ private:
     // middle of the screen) leaves its support behind: it is not carried then.
     bool carried();
     void land(const Hit& hit);
-    Screen screen() const { return {pet_.sw, pet_.sh}; }
     Body body() const { return {pet_.x, pet_.y, pet_.vx, pet_.vy}; }
     void set_body(const Body& b);
 

@@ -7,26 +7,28 @@
 
 #include "core/sprites.h"
 
-std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, Screen s)
+std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, const ScreenLayout& screens)
 {
     b.vy += GRAVITY;
     b.vx *= 0.995;
     const double old_bottom = b.y + SPRITE_H;
     b.x += b.vx;
     b.y += b.vy;
-    const double right_wall = s.sw - SPRITE_W;
-    if (b.x <= 0 || b.x >= right_wall) {
-        b.x = std::clamp(b.x, 0.0, std::max(0.0, right_wall));
+    const double left_wall = screens.left_wall();
+    const double right_wall = screens.right_wall() - SPRITE_W;
+    if (b.x <= left_wall || b.x >= right_wall) {
+        b.x = std::clamp(b.x, left_wall, std::max(left_wall, right_wall));
         b.vx = -b.vx * 0.6;
     }
-    if (b.y < 0) {
-        b.y = 0;
+    const double cx = b.x + SPRITE_W / 2.0;
+    const double ceiling = screens.ceiling_over(cx);
+    if (b.y < ceiling) {
+        b.y = ceiling;
         b.vy = -b.vy * 0.5;
     }
     if (b.vy <= 0)
         return std::nullopt;
 
-    const double cx = b.x + SPRITE_W / 2.0;
     const double new_bottom = b.y + SPRITE_H;
     const Platform* best = nullptr;
     for (const Platform& p : platforms)
@@ -38,9 +40,9 @@ std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, Scr
     if (best) {
         hit.what = Support::on(*best);
         b.y = best->top - SPRITE_H;
-    } else if (new_bottom >= s.sh) {
+    } else if (const int ground = screens.ground_under(cx, old_bottom); new_bottom >= ground) {
         hit.what = Support::ground();
-        b.y = s.sh - SPRITE_H;
+        b.y = ground - SPRITE_H;
     } else {
         return std::nullopt;
     }

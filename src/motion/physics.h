@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/support.h"
+#include "core/screen_layout.h"
 
 // The pet's motion as plain arithmetic, px and px per tick; the hub applies the outcomes.
 inline constexpr double WALK_SPEED = 3;
@@ -20,11 +21,6 @@ struct Body {
     double vy = 0;
 };
 
-struct Screen {
-    int sw = 0; // screen width
-    int sh = 0; // the ground line
-};
-
 // What one tick in the air ran into, if anything: where it is now standing and how hard it hit.
 struct Hit {
     Support what;
@@ -32,9 +28,11 @@ struct Hit {
 };
 
 // Gravity, drag, the walls and the ceiling for one tick, then the landing search: the highest
-// platform crossed whose ends hold the centre line, else the ground. On a hit the body is put
-// on what it hit; its velocity is left for the caller to settle or bounce.
-std::optional<Hit> air_step(Body& body, const std::vector<Platform>& platforms, Screen screen);
+// platform crossed whose ends hold the centre line, else the ground under it. The walls are the
+// outer edges of the layout; the ceiling and the ground are those of the monitors above and
+// below the centre line. On a hit the body is put on what it hit; its velocity is left for the
+// caller to settle or bounce.
+std::optional<Hit> air_step(Body& body, const std::vector<Platform>& platforms, const ScreenLayout& screens);
 
 // The bounce after a landing faster than BOUNCE_THRESHOLD.
 void bounce(Body& body);

@@ -39,12 +39,14 @@ void Pointer::on_release(bool control_held)
         clicked();
 }
 
-// Dropped or thrown: from a place inside the screen and not below the ground line, however far
-// off the screen the pointer took it.
+// Dropped or thrown: from a place inside the monitor it was carried to (the nearest one, however
+// far off every screen the pointer took it) and not below that monitor's ground line.
 void Pointer::let_go()
 {
-    pet_.x = std::clamp(pet_.x, 0.0, static_cast<double>(std::max(0, pet_.sw - SPRITE_W)));
-    pet_.y = std::clamp(pet_.y, 0.0, static_cast<double>(std::max(0, pet_.sh - SPRITE_H)));
+    const Monitor& on = pet_.monitor();
+    const Corners in = on.corners_for(SPRITE_W, SPRITE_H);
+    pet_.x = std::clamp<double>(pet_.x, in.left, in.right);
+    pet_.y = std::clamp<double>(pet_.y, in.top, in.bottom);
     pet_.place();
     pet_.move_bubble();
     if (drag_trail.size() >= 2 && pet_.opt_gravity) {
@@ -55,7 +57,7 @@ void Pointer::let_go()
             return;
         }
     }
-    pet_.support = pet_.y + SPRITE_H >= pet_.sh - 2 ? Support::ground() : Support::none();
+    pet_.support = pet_.y + SPRITE_H >= on.ground() - 2 ? Support::ground() : Support::none();
     if (pet_.support.is_nothing() && pet_.opt_gravity)
         pet_.fall();
     else

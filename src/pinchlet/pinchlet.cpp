@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/bubble.h"
+#include "app/desktop_layout.h"
 #include "app/picture_window.h"
 #include "core/lines.h"
 #include "core/local_time.h"
@@ -41,9 +42,7 @@ Pinchlet::Pinchlet(PetServices services)
     pet.brain_settled = !svc.keys_pending || svc.keys->copy().any();
     bind_pointer();
     pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
-    bind_screen(QGuiApplication::primaryScreen());
-    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root,
-                     [this](QScreen* screen) { bind_screen(screen); });
+    watch_screens();
     pet.root->show();
     // A window moved, shown, hidden or closed under a still pet is looked at again at once, and
     // so is a fullscreen window in front.
@@ -72,17 +71,40 @@ void Pinchlet::bind_pointer()
     };
 }
 
-void Pinchlet::bind_screen(QScreen* screen)
+// Each change is looked at once the toolkit's list of screens has settled (a screen going away
+// is still listed while it says so).
+void Pinchlet::watch_screens()
 {
-    if (!screen)
-        return;
-    const auto fit = [this](const QRect& r) {
-        guarded("screen", [&] { pet.fit_screen(r.width(), r.height()); }), wake();
-    };
-    QObject::disconnect(screen_watch_);
-    screen_watch_ = QObject::connect(screen, &QScreen::geometryChanged, pet.root, fit);
-    if (screen->geometry().size() != QSize(pet.sw, pet.sh + GROUND_ABOVE_BOTTOM))
-        fit(screen->geometry());
+    const auto later = [this] { fit_screens_later(); };
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, pet.root, [this](QScreen* screen) {
+        watch_screen(screen);
+        fit_screens_later();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, pet.root, later);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pet.root, later);
+    for (QScreen* screen : QGuiApplication::screens())
+        watch_screen(screen);
+}
+
+void Pinchlet::watch_screen(QScreen* screen)
+{
+    QObject::connect(screen, &QScreen::geometryChanged, pet.root, [this] { fit_screens_later(); });
+}
+
+void Pinchlet::fit_screens_later()
+{
+    QMetaObject::invokeMethod(
+        pet.root, [this] { fit_screens(); }, Qt::QueuedConnection);
+}
+
+void Pinchlet::fit_screens()
+{
+    guarded("screen", [this] {
+        ScreenLayout now = desktop_layout(*svc.desktop);
+        if (now != pet.screens)
+            pet.fit_screens(std::move(now));
+    });
+    wake();
 }
 
 void Pinchlet::start_timers()

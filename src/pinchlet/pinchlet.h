@@ -110,13 +110,15 @@ private:
     void plan_next_tick(double now);
     // The pointer's handlers: the pet's window calls them, guarded.
     void bind_pointer();
-    // The pet follows the primary screen's size, and a new primary screen.
-    void bind_screen(QScreen* screen);
+    // The pet follows the monitors: one added, one gone, one resized, a new primary.
+    void watch_screens();
+    void watch_screen(QScreen* screen);
+    void fit_screens();
+    void fit_screens_later();
 
     PeriodicJobs jobs_;
     std::unique_ptr<TickTimer> tick_timer_;
     double last_tick_at_ = -1e18;
-    QMetaObject::Connection screen_watch_;
     bool quitting_ = false;
     bool desktop_watched_ = false; // the desktop tells when its windows change
 };

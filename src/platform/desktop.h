@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_layout.h"
+
 // A window top on which the pet can stand, in screen pixels: the window's left and right edges
 // moved 8 px inwards, and the y of its top edge.
 struct Platform {
@@ -46,6 +48,10 @@ public:
     // Whether set_cursor_pos moves the user's pointer: not from an X11 client in a Wayland
     // session, where the compositor owns the pointer.
     virtual bool moves_pointer() { return true; }
+    // The monitors as the display server itself divides the screen, where it may do so beyond
+    // what the windowing toolkit sees (the heads of an X server that spans one root window over
+    // several screens); empty where there is nothing beyond.
+    virtual std::vector<Monitor> monitor_heads() { return {}; }
     // From now on calls `changed`, on this (the GUI) thread, soon after the system says a window
     // was listed, moved, resized, shown, hidden, retitled or closed, or the focus or a focused
     // window's fullscreen state changed; reports whether it will. A

@@ -51,7 +51,7 @@ std::string update_text(const nlohmann::ordered_json& doc)
     return text;
 }
 
-UpdateDialog::UpdateDialog(QWidget* owner, const nlohmann::ordered_json& doc, int screen_w, int screen_h,
+UpdateDialog::UpdateDialog(QWidget* owner, const nlohmann::ordered_json& doc, const Monitor& on,
                            std::function<void()> update_now, std::function<void()> postpone)
     : QDialog(owner), postpone_(std::move(postpone))
 {
@@ -89,7 +89,7 @@ UpdateDialog::UpdateDialog(QWidget* owner, const nlohmann::ordered_json& doc, in
 
     bring_to_front(*this);
     adjustSize();
-    move(std::max(0, screen_w / 2 - width() / 2), std::max(0, screen_h / 2 - height() / 2));
+    move(std::max(on.left, on.middle_x() - width() / 2), std::max(on.top, on.middle_y() - height() / 2));
 }
 
 void UpdateDialog::reject()

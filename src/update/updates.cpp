@@ -55,7 +55,7 @@ void Updates::show_update_dialog(const nlohmann::ordered_json& doc)
 {
     doc_ = doc;
     _update_win = new UpdateDialog(
-        pet_.root, doc, pet_.sw, pet_.sh, [this] { do_update(); }, [this] { do_postpone(); });
+        pet_.root, doc, pet_.monitor(), [this] { do_update(); }, [this] { do_postpone(); });
     _update_open = true;
     _update_win->show();
 }

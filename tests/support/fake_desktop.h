@@ -36,6 +36,8 @@ public:
     bool moves_pointer() override { return pointer_moves; }
     std::optional<ScreenRect> front; // the fullscreen window in front
     bool pointer_moves = true;
+    std::vector<Monitor> heads;
+    std::vector<Monitor> monitor_heads() override { return heads; }
     // Tells of changes when `tells_changes` is set before the pet is made: a test calls
     // `changed` as the system would.
     bool watch_changes(std::function<void()> on_change) override

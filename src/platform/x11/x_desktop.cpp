@@ -5,6 +5,7 @@
 #include "core/error_log.h"
 #include "platform/desktop_parsing.h"
 #include "platform/x11/session_bus_idle.h"
+#include "platform/x11/x_heads.h"
 #include "platform/x11/x_window_facts.h"
 #include "platform/x11/x_window_model.h"
 #include "platform/x11/x_window_props.h"
@@ -126,6 +127,8 @@ public:
         std::lock_guard lock(x_mutex());
         x_checked([&] { xlib().WarpPointer(display_, None, root_, 0, 0, 0, 0, *px, *py); });
     }
+
+    std::vector<Monitor> monitor_heads() override { return x_heads(); }
 
     // The model's events are taken in as soon as they reach the connection, and as soon as
     // another call on the connection (a round trip of the idle time or of the focused title, on

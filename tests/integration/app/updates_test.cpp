@@ -176,7 +176,7 @@ TEST_F(UpdatesTest, TheDocumentsTextIsShownCleanAndBounded)
         EXPECT_FALSE(c == 0x202E || c == 0x07 || c == 0x1B) << "U+" << std::hex << static_cast<unsigned>(c);
     }
     EXPECT_NE(label->text().indexOf("Sharper claws"), -1);
-    const int screen_h = pet().sh + GROUND_ABOVE_BOTTOM;
+    const int screen_h = pet().monitor().ground() + GROUND_ABOVE_BOTTOM;
     EXPECT_LT(updates._update_win->height(), screen_h / 2) << "the dialog fits the screen";
 
     ASSERT_TRUE(pet().bubble);

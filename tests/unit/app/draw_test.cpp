@@ -40,9 +40,9 @@ TEST_F(DrawTest, CrownFromTwentyFiveCommitsAndSulkColours)
 TEST_F(DrawTest, PlacesAtTheBottomCentre)
 {
     Pet& p = pet();
-    EXPECT_EQ(p.x, p.sw / 2);
-    EXPECT_EQ(p.y, p.sh - 56);
-    EXPECT_EQ(p.root->geometry(), QRect(p.sw / 2, p.sh - 56, 72, 56));
+    EXPECT_EQ(p.x, p.monitor().width / 2);
+    EXPECT_EQ(p.y, p.monitor().ground() - 56);
+    EXPECT_EQ(p.root->geometry(), QRect(p.monitor().width / 2, p.monitor().ground() - 56, 72, 56));
     p.x = 10.9;
     p.y = -3.7;
     p.place();
@@ -67,19 +67,19 @@ TEST_F(DrawTest, ThePetFollowsTheScreensSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        p.fit_screen(1920, 1080);
+        p.fit_screens(ScreenLayout({{0, 0, 1920, 1080}}));
         p.x = c.x, p.y = c.y, p.support = c.support;
         p.target_x = 1500;
         p.say("still visible?");
-        p.fit_screen(1024, 768);
-        EXPECT_EQ(p.sw, 1024);
-        EXPECT_EQ(p.sh, 688);
+        p.fit_screens(ScreenLayout({{0, 0, 1024, 768}}));
+        EXPECT_EQ(p.monitor().width, 1024);
+        EXPECT_EQ(p.monitor().ground(), 688);
         EXPECT_EQ(p.root->pos(), c.kept);
         EXPECT_EQ(p.target_x, 952) << "the walk ends on the screen";
         ASSERT_TRUE(p.bubble);
         EXPECT_LE(p.bubble->x() + p.bubble->width(), 1024);
     }
     p.x = 500, p.support = Support::ground();
-    p.fit_screen(1920, 1080);
+    p.fit_screens(ScreenLayout({{0, 0, 1920, 1080}}));
     EXPECT_EQ(p.root->pos(), QPoint(500, 944)) << "back on the big screen's ground line";
 }

@@ -14,7 +14,7 @@ TEST_F(SpeechTest, BubbleBesideThePetAndWithinTheScreen)
     EXPECT_EQ(p.bubble->pos(), QPoint(376, static_cast<int>(400.2 - bh + 10)));
 
     // Near the right edge it goes to the left of the pet; near the top it is held at 0.
-    p.x = p.sw - 80;
+    p.x = p.monitor().width - 80;
     p.y = 5;
     p.move_bubble();
     EXPECT_EQ(p.bubble->x(), static_cast<int>(p.x - p.bubble->width() - 4));

@@ -26,7 +26,7 @@ TEST_F(TickTest, HappinessDropsOncePerMinuteAndSulkingStarts)
     ticks(400);
     EXPECT_EQ(p.state, PetState::idle);
     EXPECT_EQ(p.x, 6);
-    EXPECT_EQ(p.y, p.sh - 56);
+    EXPECT_EQ(p.y, p.monitor().ground() - 56);
     p.next_wander = 0;
     ticks(5);
     EXPECT_EQ(p.state, PetState::idle);
@@ -79,7 +79,7 @@ TEST_F(TickTest, QueueIsDrainedInOrderAndDroppedWhileAsleep)
 TEST_F(TickTest, APetWavingInMidAirKeepsFallingAndLands)
 {
     Pet& p = still_pet();
-    p.y = p.sh - 56 - 160;
+    p.y = p.monitor().ground() - 56 - 160;
     p.fall(4, -20); // a hop
     ticks(3);
     p.q->say("hello");
@@ -89,12 +89,12 @@ TEST_F(TickTest, APetWavingInMidAirKeepsFallingAndLands)
     for (int i = 0; i < 62 && !p.support.is_ground(); ++i)
         ticks(1);
     EXPECT_TRUE(p.support.is_ground()) << "on the ground within 2.5 s of the line";
-    EXPECT_EQ(p.y, p.sh - 56);
-    EXPECT_EQ(p.root->pos().y(), p.sh - 56);
+    EXPECT_EQ(p.y, p.monitor().ground() - 56);
+    EXPECT_EQ(p.root->pos().y(), p.monitor().ground() - 56);
     EXPECT_EQ(p.state, PetState::waving) << "the wave was not cut short by the landing";
     ticks(60);
     EXPECT_EQ(p.state, PetState::idle);
-    EXPECT_EQ(p.y, p.sh - 56);
+    EXPECT_EQ(p.y, p.monitor().ground() - 56);
 }
 
 TEST_F(TickTest, NagTimerRearmsAlwaysButNagsOnlyWhenFree)

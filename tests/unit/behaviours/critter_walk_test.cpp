@@ -31,7 +31,7 @@ TEST(CritterWalk, WalksStraightAtItsSpeedAndStopsShort)
         rng.reals = c.reals;
         rng.integers = c.integers;
         CritterWalk walk{36, 24, 6, 0.0, 100.0, c.target};
-        walk.step(rng, 1920, 1000);
+        walk.step(rng, Monitor{0, 0, 1920, 1080});
         EXPECT_NEAR(walk.x, c.x, 1e-9);
         EXPECT_NEAR(walk.y, c.y, 1e-9);
         EXPECT_EQ(walk.target, c.target_after);
@@ -45,7 +45,7 @@ TEST(CritterWalk, ChangesItsFrameEveryFifthStep)
     CritterWalk walk{36, 24, 6, 0.0, 100.0, std::pair{1000, 500}};
     std::vector<Frame> frames;
     for (int i = 0; i < 10; ++i)
-        frames.push_back(walk.step(rng, 1920, 1000));
+        frames.push_back(walk.step(rng, Monitor{0, 0, 1920, 1080}));
     const std::vector<Frame> expected = {Frame::same, Frame::same, Frame::same, Frame::same, Frame::walk1,
                                          Frame::same, Frame::same, Frame::same, Frame::same, Frame::walk2};
     EXPECT_EQ(frames, expected);
@@ -65,7 +65,7 @@ TEST(CritterWalk, BubbleBesideTheCritterAndOnTheScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(critter_bubble_pos(c.x, c.y, 36, 100, 50, 1920), c.pos);
+        EXPECT_EQ(critter_bubble_pos(c.x, c.y, 36, 100, 50, Monitor{0, 0, 1920, 1080}), c.pos);
     }
 }
 

@@ -25,7 +25,7 @@ TEST_F(CrittersTest, InterventionReleasesFourBabiesOnceAndTakesThemAway)
     c._start_intervention();
     ASSERT_EQ(c.babies.size(), 4u);
     EXPECT_EQ(p.state, PetState::gliding);
-    EXPECT_EQ(*p.glide_target, (std::pair<double, double>(p.sw / 2 - 36, p.sh / 2 - 60)));
+    EXPECT_EQ(*p.glide_target, (std::pair<double, double>(p.monitor().width / 2 - 36, p.monitor().ground() / 2 - 60)));
     EXPECT_EQ(root().companion.exchange.couple_event->kind, "intervene");
     std::vector<QPointer<PictureWindow>> windows;
     for (const auto& baby : c.babies) {

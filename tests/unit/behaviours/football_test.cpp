@@ -29,7 +29,7 @@ TEST(Ball, BouncesOffTheFloorAndTheWalls)
     };
     for (const auto& c : cases) {
         Ball b = c.before;
-        ball_step(b, sw, sh);
+        ball_step(b, Monitor{0, 0, sw, sh + GROUND_ABOVE_BOTTOM});
         EXPECT_NEAR(b.x, c.after.x, 1e-9);
         EXPECT_NEAR(b.y, c.after.y, 1e-9);
         EXPECT_NEAR(b.vx, c.after.vx, 1e-9);
@@ -44,8 +44,7 @@ TEST_F(FootballTest, EveryGameEnds)
     for (unsigned seed : {1u, 2u, 3u, 7u, 42u, 1234u, 99999u}) {
         SeededRng seeded(seed);
         Pet p(PetWorld{clock, seeded, borrowed<Desktop>(desktop), beeper, dir / "state.json"});
-        p.sw = 1920;
-        p.sh = 1000;
+        p.fit_screens(ScreenLayout({{0, 0, 1920, 1080}}));
         p.x = seeded.uniform(0, 1800);
         Football game(p, "Sam");
         game.play_football();

@@ -15,7 +15,7 @@ protected:
         pet().opt_pomo = on;
         root().pomodoro.toggle_pomo();
     }
-    bool in_middle() { return pet().x == pet().sw / 2 - 36 && pet().y == pet().sh / 2; }
+    bool in_middle() { return pet().x == pet().monitor().width / 2 - 36 && pet().y == pet().monitor().ground() / 2; }
 };
 
 TEST_F(PomodoroTest, PhasesFollowTheClock)

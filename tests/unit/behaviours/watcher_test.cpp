@@ -67,7 +67,9 @@ TEST_F(WatcherTest, SleepAndTheftByIdleTime)
         {135, 3, "", {}, {}, PetState::sleeping, PetState::sleeping, ""},
         {150, 200, "", {0.1}, {}, idle, PetState::gliding, ""}, // a new idle stretch
     });
-    EXPECT_EQ(*pet().glide_target, (std::pair<double, double>(std::min(pet().sw - 72, 1900 - 36), pet().sh - 56)));
+    EXPECT_EQ(
+        *pet().glide_target,
+        (std::pair<double, double>(std::min(pet().monitor().width - 72, 1900 - 36), pet().monitor().ground() - 56)));
 }
 
 TEST_F(WatcherTest, NoTheftWhereThePointerCannotBeMoved)
@@ -172,7 +174,7 @@ TEST_F(WatcherTest, TheftCarriesThePointerUntilTheUserTakesItBack)
     start_at(10, 0);
     Pet& p = pet();
     p.x = 500;
-    const double y0 = p.sh - 200;
+    const double y0 = p.monitor().ground() - 200;
     p.y = y0;
     rng.reals = {0.2, -1.5}; // +5 sideways, 1.5 up
     root().watcher._start_steal();

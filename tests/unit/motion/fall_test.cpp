@@ -21,7 +21,7 @@ protected:
     FallRecord drop(double height, double start_vx, double start_vy)
     {
         Pet& p = pet();
-        p.y = p.sh - 56 - height;
+        p.y = p.monitor().ground() - 56 - height;
         p.fall(start_vx, start_vy);
         FallRecord record;
         for (int tick = 1; tick <= 200; ++tick) {
@@ -65,7 +65,7 @@ TEST_F(FallTest, TrajectoriesOfFallsAndHops)
         EXPECT_EQ(r.settle.tick, c.settle.tick);
         EXPECT_DOUBLE_EQ(r.settle.impact, c.settle.impact);
         EXPECT_EQ(pet().state, PetState::idle);
-        EXPECT_EQ(pet().y, pet().sh - 56);
+        EXPECT_EQ(pet().y, pet().monitor().ground() - 56);
         EXPECT_TRUE(pet().support.is_ground());
     }
 }
@@ -75,7 +75,7 @@ TEST(Physics, BounceThresholdIsNinePixelsPerTick)
     for (double impact : {9.0, 9.01}) {
         // Put the body so that it touches the ground this tick at exactly `impact`.
         Body b{100, 1000 - 56 - impact, 0, impact - GRAVITY};
-        auto hit = air_step(b, {}, {1920, 1000});
+        auto hit = air_step(b, {}, ScreenLayout({{0, 0, 1920, 1080}}));
         ASSERT_TRUE(hit);
         EXPECT_DOUBLE_EQ(hit->impact, impact);
         EXPECT_EQ(hit->impact > BOUNCE_THRESHOLD, impact == 9.01);
@@ -84,7 +84,7 @@ TEST(Physics, BounceThresholdIsNinePixelsPerTick)
 
 TEST(Physics, LandingSearch)
 {
-    const Screen screen{1920, 1000};
+    const ScreenLayout screen({{0, 0, 1920, 1080}});
     auto land = [&](double bottom_before, double vy_after, std::vector<Platform> plats) {
         Body b{100 - 36, bottom_before - 56, 0, vy_after - GRAVITY}; // centre line at x = 100
         return air_step(b, plats, screen);

@@ -78,12 +78,12 @@ TEST_F(PointerTest, ThrowDropAndSingleMotion)
     drag(p, {{0, 100, 100}});
     EXPECT_EQ(p.vx, 0) << "a single motion never throws";
 
-    drag(p, {{0, 100, p.sh - 58.0}});
+    drag(p, {{0, 100, p.monitor().ground() - 58.0}});
     EXPECT_EQ(p.state, PetState::idle) << "within 2 px of the ground stands there";
     EXPECT_TRUE(p.support.is_ground());
-    EXPECT_EQ(p.y, p.sh - 58);
+    EXPECT_EQ(p.y, p.monitor().ground() - 58);
 
-    drag(p, {{0, 100, p.sh - 59.0}});
+    drag(p, {{0, 100, p.monitor().ground() - 59.0}});
     EXPECT_EQ(p.state, PetState::air) << "3 px above falls the rest";
 
     p.opt_gravity = false;
@@ -102,12 +102,12 @@ TEST_F(PointerTest, HardLandingAfterAThrowDazes)
     EXPECT_EQ(p.state, PetState::dazed);
     EXPECT_EQ(bubble_text(p), "x_x ... the BETRAYAL.");
     EXPECT_TRUE(p.support.is_ground());
-    EXPECT_EQ(p.y, p.sh - 56);
+    EXPECT_EQ(p.y, p.monitor().ground() - 56);
     ticks(46); // 1.8 s
     EXPECT_EQ(p.state, PetState::idle);
 
     // A hop that lands just as hard only bounces.
-    p.y = p.sh - 56 - 200;
+    p.y = p.monitor().ground() - 56 - 200;
     p.fall(0, 0);
     for (int i = 0; i < 50 && p.state == PetState::air && p.vy >= 0; ++i)
         ticks(1);
@@ -165,19 +165,19 @@ TEST_F(PointerTest, ReleasedOffTheScreenItComesBackInside)
 {
     Pet& p = still_pet();
     rng.strict = false;
-    const int right = p.sw - 72, ground = p.sh - 56;
+    const int right = p.monitor().width - 72, ground = p.monitor().ground() - 56;
     struct Case {
         QPoint released; // where the window's top-left was let go
         QPoint kept;
     } cases[] = {
         {{-40, 300}, {0, 300}},
-        {{p.sw - 10, 300}, {right, 300}},
+        {{p.monitor().width - 10, 300}, {right, 300}},
         {{500, -30}, {500, 0}},
-        {{500, p.sh + 9}, {500, ground}},
+        {{500, p.monitor().ground() + 9}, {500, ground}},
         {{-50, -50}, {0, 0}},
-        {{p.sw + 5, -10}, {right, 0}},
-        {{-5, p.sh + 200}, {0, ground}},
-        {{p.sw, p.sh}, {right, ground}},
+        {{p.monitor().width + 5, -10}, {right, 0}},
+        {{-5, p.monitor().ground() + 200}, {0, ground}},
+        {{p.monitor().width, p.monitor().ground()}, {right, ground}},
     };
     for (bool gravity : {true, false}) {
         for (const Case& c : cases) {

@@ -77,9 +77,9 @@ TEST_F(StateEndTest, APetLeftInTheAirFallsToTheGroundAndNeverWalksOnAir)
         Pet& p = still_pet();
         root().football.next_football = 1e18;
         p.x = 300;
-        p.y = p.sh - 56;
+        p.y = p.monitor().ground() - 56;
         e.carry_off();
-        ASSERT_LT(p.y, p.sh - 56 - 10) << "the state ended in the air";
+        ASSERT_LT(p.y, p.monitor().ground() - 56 - 10) << "the state ended in the air";
         // Ten seconds: the wave ends and the next wander (a walk with this randomness) is due.
         bool walked = false;
         for (int i = 0; i < 250; ++i) {
@@ -87,13 +87,13 @@ TEST_F(StateEndTest, APetLeftInTheAirFallsToTheGroundAndNeverWalksOnAir)
             if (p.state != PetState::walking)
                 continue;
             walked = true;
-            if (p.y != p.sh - 56) {
+            if (p.y != p.monitor().ground() - 56) {
                 ADD_FAILURE() << "walking at height " << p.y << " after " << i + 1 << " ticks";
                 break;
             }
         }
         EXPECT_TRUE(walked);
-        EXPECT_EQ(p.y, p.sh - 56);
+        EXPECT_EQ(p.y, p.monitor().ground() - 56);
         EXPECT_TRUE(p.support.is_ground());
         p.close_bubble();
         desktop.tops.clear();

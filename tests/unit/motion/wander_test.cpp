@@ -55,7 +55,7 @@ TEST_F(WanderTest, ChoosingTheNextMovement)
     // r >= 0.85 climbs onto a window top above within reach, reading the tops afresh.
     p.support = Support::ground();
     p.x = 300;
-    p.y = p.sh - 56;
+    p.y = p.monitor().ground() - 56;
     const Platform high{100, 500, 200};
     desktop.tops = {high, {2000, 2400, 100}};
     const int reads = desktop.platform_reads;
@@ -98,7 +98,7 @@ TEST_F(WanderTest, SupportCheckDropsThePetWhenItsWindowLeaves)
         ticks(1);
     EXPECT_EQ(p.state, PetState::idle);
     EXPECT_TRUE(p.support.is_ground());
-    EXPECT_EQ(p.y, p.sh - 56);
+    EXPECT_EQ(p.y, p.monitor().ground() - 56);
 }
 
 TEST_F(WanderTest, GravityOffGlidesAndNeverFalls)
