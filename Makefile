@@ -3,6 +3,7 @@
 #            in a network namespace of its own (CTEST_ARGS adds ctest arguments, e.g. -R unit_core)
 # make fuzz  builds the fuzz harnesses of the parsers and runs each for FUZZ_SECONDS (default 60)
 # make package  builds the Debian package $(BUILD)/pinchlet_<version>_<arch>.deb
+# make check-macos  compiles the macOS platform layer here, against stand-ins of its system headers
 # make windows  cross-builds the Windows program: $(WINDOWS_BUILD)/Pinchlet/ and its zip
 # make windows-test  runs the Windows program's tests under wine on a private headless desktop
 BUILD ?= build
@@ -13,7 +14,7 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps build build-user run test fuzz sanitize bench package windows windows-test clean format
+.PHONY: deps build build-user run test fuzz sanitize bench package check-macos windows windows-test clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -54,6 +55,10 @@ package: deps
 	@rm -rf $(PACKAGED_BUILD)/deb && cd $(PACKAGED_BUILD) && cpack -B deb >/dev/null
 	@mkdir -p $(BUILD) && rm -f $(BUILD)/pinchlet_*.deb && cp $(PACKAGED_BUILD)/deb/pinchlet_*.deb $(BUILD)/
 	@ls $(BUILD)/pinchlet_*.deb
+
+check-macos: deps
+	@bash scripts/install-deps.sh scripts/packages-fuzz.txt
+	@bash scripts/check-macos.sh
 
 windows:
 	@bash scripts/windows/setup.sh

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/picture_window.h"
+#include "platform/window_look.h"
 
 namespace {
 constexpr int BORDER = 1;
@@ -49,6 +50,7 @@ Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
     const QMargins& pad = style.padding;
     setFixedSize(static_cast<int>(std::ceil(widest)) + pad.left() + pad.right() + 2 * BORDER,
                  static_cast<int>(std::ceil(y)) + pad.top() + pad.bottom() + 2 * BORDER);
+    keep_inactive(this);
 }
 
 Bubble::~Bubble() = default;

@@ -1,7 +1,10 @@
 #include "app/picture_window.h"
 
+#include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/window_look.h"
 
@@ -11,6 +14,16 @@ Qt::WindowFlags pet_window_flags()
     // ordinary window shows), and keeps it out of the taskbar.
     return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
         | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+}
+
+void popup_menu(QMenu* menu, QPoint at)
+{
+    const std::uintptr_t before = keyboard_window();
+    // The system passes the keyboard on once the menu is gone, after its last signal.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [before] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [before] { give_back_keyboard(before); });
+    });
+    menu->popup(at);
 }
 
 void make_pet_window(QWidget& win)
@@ -31,6 +44,7 @@ PictureWindow::PictureWindow(QWidget* owner, int width, int height, Clicks click
     if (!background_.isValid())
         background_ = Qt::transparent;
     image_.fill(background_);
+    keep_inactive(this);
 }
 
 void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, int scale)

@@ -7,6 +7,8 @@
 
 #include "core/sprites.h"
 
+class QMenu;
+
 // Every window of the pet (the crab, critters, the ball, the Z's, confetti): borderless, always on
 // top, never focused, in no taskbar or pager, titled "pinchlet-pet", showing pixel art and nothing
 // else: its background is made transparent (or shaped away) so that only the coloured cells show.
@@ -43,6 +45,10 @@ private:
 };
 
 // The window flags of every borderless window of the pet: no frame, not managed, on top.
+// Shows a menu of the pet's at `at`; once it has closed, the keyboard is with the window that had
+// it before, never with one of the pet's windows.
+void popup_menu(QMenu* menu, QPoint at);
+
 Qt::WindowFlags pet_window_flags();
 // What every such window is besides: titled "pinchlet-pet", shown without taking the focus, and
 // shown while another program is active too.

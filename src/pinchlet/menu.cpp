@@ -101,5 +101,5 @@ QMenu* build_menu(Pinchlet& root)
 
 void on_menu(Pinchlet& root)
 {
-    build_menu(root)->popup(QCursor::pos());
+    popup_menu(build_menu(root), QCursor::pos());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ bool shaping_on();
 // Gives a new window a transparent background; returns the colour its drawing must use as
 // background ("#ff00ff", a fully transparent colour, or a dark one where neither exists).
 std::string make_transparent(QWidget* win);
+
+// Keeps one of the pet's windows from ever becoming the active window, once its look is set:
+// a click on it, or a menu or dialog of the pet's closing, leaves the keyboard with the window the
+// user was working in.
+void keep_inactive(QWidget* win);
+
+// The window that has the keyboard now, as the system names it (0 where it does not say), and a
+// hand-back to it: when one of the pet's windows has taken the keyboard after all (wine passes
+// it on to one when a menu of the pet's closes), it goes back to that window.
+std::uintptr_t keyboard_window();
+void give_back_keyboard(std::uintptr_t window);
 
 // Clips the window to exactly the union of rects (its own pixel coordinates); does nothing
 // when shaping is off. The first failure switches shaping off for the rest of the run.

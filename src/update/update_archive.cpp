@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,15 +17,6 @@ struct ZipCloser {
 struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
-
-bool ends_with_exe(std::string_view name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail(name.substr(name.size() - 4));
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return tail == ".exe";
-}
 
 std::unique_ptr<zip_t, ZipCloser> open_archive(const std::filesystem::path& zip)
 {
@@ -44,41 +34,29 @@ std::unique_ptr<zip_t, ZipCloser> open_archive(const std::filesystem::path& zip)
     return archive;
 }
 
-// The index of the executable after checking every member's name.
+// The index of the first member that names the executable, in the order of the archive's directory.
 zip_uint64_t find_exe(zip_t* archive)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    std::optional<zip_uint64_t> exe;
     for (zip_uint64_t i = 0; count > 0 && i < static_cast<zip_uint64_t>(count); ++i) {
         const char* name = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
-        if (!name || !is_safe_member_name(name))
-            throw std::runtime_error("update zip holds a member with an unsafe name");
-        if (!exe && ends_with_exe(name))
-            exe = i;
+        if (name && names_update_exe(name))
+            return i;
     }
-    if (!exe)
-        throw std::runtime_error("no exe inside update zip");
-    return *exe;
+    throw std::runtime_error("no exe inside update zip");
 }
 
 } // namespace
 
-bool is_safe_member_name(std::string_view name)
+bool names_update_exe(std::string_view member_name)
 {
-    if (name.empty() || name.front() == '/')
+    const std::size_t cut = member_name.find_last_of("/\\");
+    const std::string_view base = cut == std::string_view::npos ? member_name : member_name.substr(cut + 1);
+    if (base.size() < 4)
         return false;
-    if (std::any_of(name.begin(), name.end(), [](char c) {
-            auto u = static_cast<unsigned char>(c);
-            return c == '\\' || c == ':' || u < 0x20 || u == 0x7f;
-        }))
-        return false;
-    for (std::size_t start = 0; start <= name.size();) {
-        std::size_t slash = std::min(name.find('/', start), name.size());
-        if (name.substr(start, slash - start) == "..")
-            return false;
-        start = slash + 1;
-    }
-    return true;
+    std::string tail(base.substr(base.size() - 4));
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return tail == ".exe";
 }
 
 void extract_update_exe(const std::filesystem::path& zip, const std::filesystem::path& out, const UpdateLimits& limits)

@@ -1,6 +1,7 @@
 // The downloaded update archive: any bytes give the executable or a reason, never more than the
-// limit; an archive holding one member with a safe name ending in ".exe" gives back exactly what
-// was put in, and one with an unsafe name gives nothing.
+// limit; an archive holding one member whose base name (after the last '/' or '\') ends in ".exe"
+// gives back exactly what was put in, whatever folders, drives or ".." come before it, and one
+// with any other name gives nothing.
 #include "update/update_archive.h"
 
 #include <zip.h>
@@ -28,21 +29,28 @@ std::optional<std::string> extracted(const std::filesystem::path& zip)
     return fuzz::read_file(out);
 }
 
-bool exe_name(std::string name)
+std::string base_name(const std::string& name)
 {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name.ends_with(".exe");
+    const std::size_t cut = name.find_last_of("/\\");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-void check_safe_name(std::string_view name)
+bool exe_name(const std::string& name)
 {
-    if (!is_safe_member_name(name))
-        return;
-    FUZZ_CHECK(!name.empty() && name[0] != '/');
-    FUZZ_CHECK(name.find('\\') == std::string_view::npos && name.find(':') == std::string_view::npos);
-    FUZZ_CHECK(std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
-    FUZZ_CHECK(name != ".." && !name.starts_with("../") && name.find("/../") == std::string_view::npos
-               && !name.ends_with("/.."));
+    std::string base = base_name(name);
+    std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
+    return base.ends_with(".exe");
+}
+
+// What stands before the base name never decides, whichever separator ends it; a name that ends in
+// a separator is a folder.
+void check_name(const std::string& name)
+{
+    const bool exe = names_update_exe(name);
+    FUZZ_CHECK(exe == exe_name(name));
+    FUZZ_CHECK(exe == names_update_exe(base_name(name)));
+    FUZZ_CHECK(exe == names_update_exe("..\\" + name) && exe == names_update_exe("C:/" + name));
+    FUZZ_CHECK(!names_update_exe(name + "/") && !names_update_exe(name + "\\"));
 }
 
 } // namespace
@@ -60,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = std::min(bytes.find('\n'), bytes.size());
     const std::string name(bytes.substr(0, std::min(cut, bytes.find('\0'))));
     const std::string content(bytes.substr(std::min(cut + 1, bytes.size())));
-    check_safe_name(name);
+    check_name(name);
     std::filesystem::remove(zip);
     int error = 0;
     zip_t* archive = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -77,9 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto exe = extracted(zip);
-    if (!is_safe_member_name(name))
-        FUZZ_CHECK(!exe);
-    else if (exe_name(name) && !content.empty())
+    if (exe_name(name) && !content.empty())
         FUZZ_CHECK(exe == content);
     else if (!exe_name(name))
         FUZZ_CHECK(!exe);

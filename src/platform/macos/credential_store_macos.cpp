@@ -46,8 +46,9 @@ public:
         auto query = entry_query(service.get(), account.get());
         CFDictionarySetValue(query.get(), kSecReturnData, kCFBooleanTrue);
         CFDictionarySetValue(query.get(), kSecMatchLimit, kSecMatchLimitOne);
-        // A lookup never shows a prompt: a locked item counts as missing.
-        CFDictionarySetValue(query.get(), kSecUseAuthenticationUI, kSecUseAuthenticationUIFail);
+        // A lookup never shows a prompt: an item that would need the user's authentication is
+        // skipped, so a locked item counts as missing.
+        CFDictionarySetValue(query.get(), kSecUseAuthenticationUI, kSecUseAuthenticationUISkip);
         CFTypeRef found = nullptr;
         if (SecItemCopyMatching(query.get(), &found) != errSecSuccess || found == nullptr)
             return {};

@@ -36,6 +36,20 @@ void move_window(QWidget* win, int x, int y)
     win->move(x, y);
 }
 
+void keep_inactive(QWidget*)
+{
+    // The window flags ask for it already (no focus).
+}
+
+std::uintptr_t keyboard_window()
+{
+    return 0; // the pet's windows never take the keyboard here
+}
+
+void give_back_keyboard(std::uintptr_t)
+{
+}
+
 void keep_behind(QWidget*, QWidget* dialog)
 {
     // Both float at the same level: the dialog ordered to the front stays in front.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <windows.h>
+
 void prepare_toolkit()
 {
 }
@@ -22,6 +24,28 @@ std::string make_transparent(QWidget* win)
     // off an opaque frameless window each time it draws it.)
     win->setAttribute(Qt::WA_TranslucentBackground);
     return "transparent";
+}
+
+void keep_inactive(QWidget* win)
+{
+    // The toolkit's "does not accept focus" leaves a Windows window activatable: by a click, and
+    // by the system when a menu or dialog the window owns closes.
+    const auto hwnd = reinterpret_cast<HWND>(win->winId());
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+}
+
+std::uintptr_t keyboard_window()
+{
+    return reinterpret_cast<std::uintptr_t>(GetForegroundWindow());
+}
+
+void give_back_keyboard(std::uintptr_t window)
+{
+    const auto previous = reinterpret_cast<HWND>(window);
+    const HWND now = GetForegroundWindow();
+    if (previous && now && now != previous && IsWindow(previous)
+        && (GetWindowLongPtrW(now, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+        SetForegroundWindow(previous);
 }
 
 void shape_window(QWidget*, const std::vector<ShapeRect>&)

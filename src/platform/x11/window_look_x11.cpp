@@ -105,6 +105,20 @@ Window frame_of(Display* display, Window id)
 
 // The pet's windows are unmanaged and always above the managed ones, and a window manager raises a
 // managed dialog only among the windows it manages: the pet's window goes below the dialog's frame.
+void keep_inactive(QWidget*)
+{
+    // The window flags ask for it already (no focus).
+}
+
+std::uintptr_t keyboard_window()
+{
+    return 0; // the pet's windows never take the keyboard here
+}
+
+void give_back_keyboard(std::uintptr_t)
+{
+}
+
 void keep_behind(QWidget* win, QWidget* dialog)
 {
     if (!native_x11 || !win->isVisible() || !dialog->isVisible())

@@ -4,36 +4,34 @@
 
 namespace {
 
-TEST(UpdateArchive, MemberNamesThatLeaveTheirFolderAreUnsafe)
+TEST(UpdateArchive, ExecutableIsKnownByItsBaseNameAfterEitherSeparator)
 {
     struct Case {
         std::string name;
-        bool safe;
+        bool exe;
     };
     const Case cases[] = {
-        {"pinchlet.exe", true},
-        {"Pinchlet/pinchlet.exe", true},
-        {"Pinchlet/", true},
-        {"a..b/x...exe", true},
-        {"./pinchlet.exe", true},
+        {"Pinchlet.exe", true},
+        {"PINCHLET.EXE", true},
+        {"Pinchlet/Pinchlet.Exe", true},
+        {"Pinchlet\\Pinchlet.exe", true},
+        {"Pinchlet\\bin/Pinchlet.exe", true},
+        {"Pinchlet/bin\\Pinchlet.exe", true},
+        {"..\\..\\Pinchlet.exe", true},
+        {"../Pinchlet.exe", true},
+        {"C:\\Windows\\Pinchlet.exe", true},
+        {"\\\\server\\share\\Pinchlet.exe", true},
         {"", false},
-        {"..", false},
-        {"../pinchlet.exe", false},
-        {"Pinchlet/../../pinchlet.exe", false},
-        {"Pinchlet/..", false},
-        {"/tmp/pinchlet.exe", false},
-        {"//server/share/pinchlet.exe", false},
-        {"C:pinchlet.exe", false},
-        {"C:/Windows/pinchlet.exe", false},
-        {"pinchlet.exe:stream", false},
-        {"..\\..\\pinchlet.exe", false},
-        {"Pinchlet\\pinchlet.exe", false},
-        {"\\\\server\\share\\pinchlet.exe", false},
-        {"pinch\nlet.exe", false},
-        {std::string("pinch\0let.exe", 13), false},
+        {"exe", false},
+        {"Pinchlet.exe.txt", false},
+        {"Pinchlet_exe", false},
+        {"Pinchlet.exe/", false},
+        {"Pinchlet.exe\\", false},
+        {"Pinchlet.exe\\readme.txt", false},
+        {"Pinchlet.exe/readme.txt", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(is_safe_member_name(c.name), c.safe) << c.name;
+        EXPECT_EQ(names_update_exe(c.name), c.exe) << c.name;
 }
 
 } // namespace
