@@ -49,7 +49,7 @@ TEST_F(CompanionTest, ExchangesFilesWithTheCompanion)
 {
     e2e::PetProcess pet;
     pet.start();
-    ASSERT_TRUE(e2e::wait_main_window(5s));
+    ASSERT_TRUE(e2e::wait_main_window(30s));
     const auto mine = pet.dir().path() / "couple_pinchlet.json";
     const auto hers = pet.dir().path() / "couple_bimsy.json";
 

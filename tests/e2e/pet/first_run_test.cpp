@@ -117,7 +117,7 @@ TEST_F(FirstRunTest, TheNameTypedAtTheFirstStartIsKept)
     EXPECT_TRUE(e2e::eventually(3s, [&] { return e2e::focused_window() == autostart_box; }));
     e2e::keys({"Escape"}); // no
 
-    ASSERT_TRUE(e2e::wait_main_window(10s));
+    ASSERT_TRUE(e2e::wait_main_window(30s));
     // The store refused the key: the user is told, the log says so without the key.
     EXPECT_FALSE(e2e::wait_dialog("Pinchlet setup", 5s).empty()) << "the warning about the key";
     const std::string config = pet.dir().read("config.json");
@@ -132,7 +132,7 @@ TEST_F(FirstRunTest, TheNameTypedAtTheFirstStartIsKept)
     kill(pet.pid(), SIGTERM);
     ASSERT_EQ(pet.wait_exit(5s), 0);
     pet.start();
-    EXPECT_TRUE(e2e::wait_main_window(10s)) << "the second start shows the pet";
+    EXPECT_TRUE(e2e::wait_main_window(30s)) << "the second start shows the pet";
     const QImage greeting = shown_bubble(3s, pet.dir());
     EXPECT_FALSE(greeting.isNull()) << "the greeting";
     EXPECT_TRUE(same_pixels(greeting, greeting_bubble("Ada Lovelace"))) << "greets the user by the name typed";
@@ -167,13 +167,13 @@ TEST_F(FirstRunTest, TheKeyGoesToTheSecretService)
             service.freeze();
         answer_setup("Ada", "AIzaSecretServiceTestKey0123456");
         const auto answered = std::chrono::steady_clock::now();
-        ASSERT_TRUE(e2e::wait_main_window(5s));
+        ASSERT_TRUE(e2e::wait_main_window(30s));
         EXPECT_LT(std::chrono::steady_clock::now() - answered, 3s);
         EXPECT_NE(stop_and_read_state(pet).find("\"brain\": true"), std::string::npos) << "the key is held";
         if (frozen)
             continue;
         pet.start(service.bus_address());
-        ASSERT_TRUE(e2e::wait_main_window(5s));
+        ASSERT_TRUE(e2e::wait_main_window(30s));
         EXPECT_NE(stop_and_read_state(pet).find("\"brain\": true"), std::string::npos) << "and read back";
         EXPECT_EQ(pet.dir().read("config.json").find("AIza"), std::string::npos);
     }

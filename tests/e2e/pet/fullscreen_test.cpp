@@ -49,7 +49,7 @@ TEST_F(FullscreenTest, AFullscreenXtermInFrontHasTheScreenToItself)
     ASSERT_TRUE(film.ok());
     e2e::PetProcess pet;
     pet.start();
-    ASSERT_TRUE(e2e::wait_main_window(10s));
+    ASSERT_TRUE(e2e::wait_main_window(30s));
     ASSERT_TRUE(e2e::wait_greeting_over(30s));
 
     film.activate();

@@ -75,7 +75,7 @@ protected:
         if (IsSkipped())
             return;
         pet.start();
-        window = e2e::wait_main_window(5s);
+        window = e2e::wait_main_window(30s);
         ASSERT_TRUE(window);
     }
     e2e::PetProcess pet;

@@ -135,19 +135,12 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
     return true;
 }
 
-std::optional<Window> main_window(Display* display)
+std::optional<Window> main_window(Display* display, int ratio)
 {
     for (const Window& w : pet_windows(display))
-        if (w.rect.width == SPRITE_W && w.rect.height == SPRITE_H)
+        if (w.rect.width == SPRITE_W * ratio && w.rect.height == SPRITE_H * ratio)
             return w;
     return std::nullopt;
-}
-
-std::optional<Window> wait_main_window(std::chrono::milliseconds limit)
-{
-    std::optional<Window> found;
-    eventually(limit, [&] { return (found = main_window()).has_value(); });
-    return found;
 }
 
 void ignore_x_errors()
@@ -256,6 +249,13 @@ std::vector<Window> pet_windows()
 std::optional<Window> main_window()
 {
     return main_window(display());
+}
+
+std::optional<Window> wait_main_window(std::chrono::milliseconds limit, int ratio)
+{
+    std::optional<Window> found;
+    eventually(limit, [&] { return (found = main_window(display(), ratio)).has_value(); });
+    return found;
 }
 
 std::vector<xdesk::Rect> shape_of(unsigned long window)

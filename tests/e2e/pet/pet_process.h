@@ -70,11 +70,12 @@ private:
 // or on the display of a connection of the test's own.
 std::vector<Window> pet_windows();
 std::vector<Window> pet_windows(_XDisplay* display);
-// The main window (72 x 56), if mapped.
+// The main window (72 x 56 times `ratio`), if mapped.
 std::optional<Window> main_window();
-std::optional<Window> main_window(_XDisplay* display);
+// `ratio`: device pixels to one of the toolkit's (2 on a double-density screen).
+std::optional<Window> main_window(_XDisplay* display, int ratio = 1);
 // The main window as soon as it is mapped, polling every 5 ms up to `limit`.
-std::optional<Window> wait_main_window(std::chrono::milliseconds limit);
+std::optional<Window> wait_main_window(std::chrono::milliseconds limit, int ratio = 1);
 // Polls `done` every 20 ms up to `limit`.
 bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done);
 // Waits for the greeting the pet says soon after it starts: its bubble shown, then closed (the

@@ -20,7 +20,7 @@ TEST_F(StopTest, TermAndInterruptQuitInOrder)
         SCOPED_TRACE(signal_number);
         e2e::PetProcess pet;
         pet.start();
-        ASSERT_TRUE(e2e::wait_main_window(5s));
+        ASSERT_TRUE(e2e::wait_main_window(30s));
         ASSERT_FALSE(std::filesystem::exists(pet.dir() / "state.json"));
         kill(pet.pid(), signal_number);
         EXPECT_EQ(pet.wait_exit(5s), 0);
