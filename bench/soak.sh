@@ -3,8 +3,7 @@
 #   bash bench/soak.sh BUILD_DIR DURATION [CSV]
 # DURATION in hours ("4", "4h", "0.5h") or minutes ("20m"). CSV defaults to soak-<date>.csv in the
 # current folder. The run gets its own network namespace (the single-instance port and the fake
-# site stay private) and its own headless desktop (scripts/with-desktop.sh; PINCHLET_DISPLAY
-# chooses the first display number tried).
+# site stay private) and its own headless desktop (scripts/with-desktop.sh).
 #
 # What fires, on a cycle of 10 s steps: a click on the pet; a copy (short, long or code, by xclip);
 # a commit in a watched repository; a line of the companion (couple_bimsy.json); its menu (a
