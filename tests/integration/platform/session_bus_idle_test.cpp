@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core_app.h"
 #include "platform/x11/session_bus_idle.h"
 #include "secret_service.h"
 
 namespace {
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "pinchlet-test";
-    static char* argv[] = {name, nullptr};
-    static auto* instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
 
 // The stand-in services, serving on `bus` until this goes away.
 class FakeIdleServices {
@@ -57,7 +49,7 @@ private:
 
 TEST(SessionBusIdle, TheCompositorsIdleMonitorFirstThenTheScreenSaverElseNothing)
 {
-    app();
+    core_app();
     const struct {
         const char* what;
         QStringList serving;
@@ -89,7 +81,7 @@ TEST(SessionBusIdle, TheCompositorsIdleMonitorFirstThenTheScreenSaverElseNothing
 
 TEST(SessionBusIdle, NoBusNoAnswer)
 {
-    app();
+    core_app();
     SessionBusIdle idle(QDBusConnection::connectToBus(QString("unix:path=/nonexistent"), "idle-test-none"));
     EXPECT_EQ(idle.idle_seconds(), std::nullopt);
     QDBusConnection::disconnectFromBus("idle-test-none");

@@ -14,21 +14,13 @@
 #include <string>
 #include <thread>
 
+#include "core_app.h"
 #include "secret_service.h"
 #include "temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "pinchlet-test";
-    static char* argv[] = {name, nullptr};
-    static auto* instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
 
 // GetIdletime as the compositor answers it, in seconds.
 std::optional<double> compositor_idle(const PrivateSecretService& bus)
@@ -46,7 +38,7 @@ std::optional<double> compositor_idle(const PrivateSecretService& bus)
 
 TEST(WaylandSession, TheIdleTimeIsTheCompositors)
 {
-    app();
+    core_app();
     if (QStandardPaths::findExecutable("mutter").isEmpty() || QStandardPaths::findExecutable("Xwayland").isEmpty())
         GTEST_SKIP() << "mutter or Xwayland is not installed (scripts/packages.txt lists them)";
     PrivateSecretService bus(false);
