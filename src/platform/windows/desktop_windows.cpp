@@ -56,11 +56,16 @@ public:
     }
 
     // The foreground window covers its whole monitor and has no caption (a maximised window
-    // keeps its own); the desktop's own windows do not count.
+    // keeps its own); the desktop's own windows and the pet's do not count.
     std::optional<ScreenRect> fullscreen_front() override
     {
         HWND window = GetForegroundWindow();
-        if (!window || window == GetShellWindow() || !IsWindowVisible(window) || IsIconic(window))
+        if (!window || window == GetShellWindow() || window == GetDesktopWindow() || !IsWindowVisible(window)
+            || IsIconic(window))
+            return std::nullopt;
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == GetCurrentProcessId())
             return std::nullopt;
         wchar_t window_class[32] = {};
         GetClassNameW(window, window_class, 32);
