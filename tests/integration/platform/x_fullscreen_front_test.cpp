@@ -66,13 +66,17 @@ TEST_F(FullscreenFront, FollowsTheFocusedWindowsFullscreenState)
 
     wm_state("add");
     ASSERT_TRUE(front_becomes(screen)) << "fullscreen and focused";
-    // Once the window manager has done with the change (a pause without requests), asking
-    // again sends nothing.
+    // Once the window manager has done with the change (the window covers the screen) and a
+    // question is answered without a request, asking again sends nothing.
+    const xdesk::Rect whole{screen.x, screen.y, screen.width, screen.height};
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (film.frame() != whole && std::chrono::steady_clock::now() < deadline)
+        desktop->fullscreen_front(); // takes in the window manager's changes meanwhile
+    ASSERT_EQ(film.frame(), whole) << "the window manager made the window cover the screen";
     unsigned long before = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    deadline = std::chrono::steady_clock::now() + 20s;
     do {
         before = requests();
-        std::this_thread::sleep_for(300ms);
         desktop->fullscreen_front();
     } while (requests() != before && std::chrono::steady_clock::now() < deadline);
     for (int i = 0; i < 3; ++i)
