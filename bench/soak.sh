@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # A long, busy run of the real pet with every behaviour firing, and its resources each minute.
 #   bash bench/soak.sh BUILD_DIR DURATION [CSV]
-# DURATION in hours ("4", "4h", "0.5h") or minutes ("20m"). CSV defaults to soak-<date>.csv in the
+# DURATION in hours ("4", "4h", "0.5h") or minutes ("20m") of activity. SOAK_STEP_S (default 10)
+# is the length of each of a minute's six steps: with 5, a minute's activity takes 30 s, so a
+# 160-minute run does more than five hours' worth; the CSV's wall_s column is the real time.
+# CSV defaults to soak-<date>.csv in the
 # current folder. The run gets its own network namespace (the single-instance port and the fake
 # site stay private) and its own headless desktop (scripts/with-desktop.sh).
 #
@@ -29,6 +32,8 @@ case $2 in
   *) minutes=$(awk -v h="$2" 'BEGIN { printf "%d", h * 60 }') ;;
 esac
 [ "$minutes" -gt 0 ] 2>/dev/null || { echo "bad duration: $2" >&2; exit 64; }
+step_s=${SOAK_STEP_S:-10}
+[ "$step_s" -gt 0 ] 2>/dev/null || { echo "bad SOAK_STEP_S: $step_s" >&2; exit 64; }
 [ -x "$build/pinchlet" ] || { echo "missing $build/pinchlet: build first (make build)" >&2; exit 1; }
 for tool in xclip xdotool xterm xrestop git python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool (bash bench/setup.sh)" >&2; exit 1; }
@@ -138,7 +143,7 @@ close_term() {
   terms=("${terms[@]:1}")
   closed=$((closed + 1))
 }
-youtube_phase() { # the first 22 minutes of each hour: a video focused
+youtube_phase() { # the first 22 minutes of each hour of real time: a video focused
   local minute=$1
   if ((minute % 60 < 22)); then
     if [ -z "$youtube" ]; then
@@ -179,18 +184,18 @@ sample() {
   local ai version
   ai=$(grep -c '^POST' "$work/site.log" 2>/dev/null || true)
   version=$(grep -c '^GET /version.json' "$work/site.log" 2>/dev/null || true)
-  echo "$1,$rss,$hwm,$anon,$fds,$threads,${xr// /,},$roots,$clicks,$copies,$commits,$lines,$menus,$opened,$closed,${ai:-0},${version:-0}" >>"$csv"
+  echo "$1,$(($(date +%s) - start)),$rss,$hwm,$anon,$fds,$threads,${xr// /,},$roots,$clicks,$copies,$commits,$lines,$menus,$opened,$closed,${ai:-0},${version:-0}" >>"$csv"
 }
 
-echo "minute,rss_kb,peak_kb,anon_kb,fds,threads,x_windows,x_pixmaps,x_gcs,x_pictures,x_pixmap_bytes,x_all_clients_bytes,root_windows,clicks,copies,commits,companion_lines,menus,terms_opened,terms_closed,ai_answers,update_checks" >"$csv"
-echo "soak: $minutes min of the pet (pid $pet_pid) on $DISPLAY, fake site $site; CSV $csv" >&2
 start=$(date +%s)
+echo "minute,wall_s,rss_kb,peak_kb,anon_kb,fds,threads,x_windows,x_pixmaps,x_gcs,x_pictures,x_pixmap_bytes,x_all_clients_bytes,root_windows,clicks,copies,commits,companion_lines,menus,terms_opened,terms_closed,ai_answers,update_checks" >"$csv"
+echo "soak: $minutes min of activity ($step_s s steps) of the pet (pid $pet_pid) on $DISPLAY, fake site $site; CSV $csv" >&2
 sample 0
 for ((minute = 1; minute <= minutes; minute++)); do
   for step in 0 1 2 3 4 5; do
     kill -0 "$pet_pid" 2>/dev/null || { echo "the pet ended at minute $minute: $(tail -n 5 "$work/pet.out")" >&2; exit 1; }
     n=$((n + 1))
-    youtube_phase $((minute - 1))
+    youtube_phase $((($(date +%s) - start) / 60))
     case $step in
       0) click_pet ;;
       1) copy_text ;;
@@ -202,13 +207,13 @@ for ((minute = 1; minute <= minutes; minute++)); do
       5) ((${#terms[@]} > 3)) && close_term; companion_line ;;
     esac
     xset s reset
-    delay=$((start + (minute - 1) * 60 + (step + 1) * 10 - $(date +%s)))
+    delay=$((start + ((minute - 1) * 6 + step + 1) * step_s - $(date +%s)))
     ((delay <= 0)) || sleep "$delay"
   done
   sample "$minute"
 done
 cp "$pet/pinchlet.log" "${csv%.csv}.log" 2>/dev/null || true
-awk -F, 'NR > 1 { m[$1] = $2 } END {
+awk -F, 'NR > 1 { m[$1] = $3 } END {
   first = (5 in m) ? 5 : 0; last = 0; for (k in m) if (k + 0 > last) last = k + 0
   printf "RSS %.1f MB at minute %d, %.1f MB at minute %d", m[first] / 1024, first, m[last] / 1024, last
   if (last > first) printf ": %+.2f MB/h", (m[last] - m[first]) / 1024 / ((last - first) / 60)
