@@ -107,7 +107,9 @@ std::pair<int, int> ScreenLayout::stretch(double cx, double top, double bottom) 
 {
     if (single())
         return {monitors_.front().left, monitors_.front().right()};
-    const auto holds_span = [&](const Monitor& m) { return m.top <= top && bottom <= m.bottom(); };
+    // Feet below a monitor's ground line would stand in its bottom strip: its ground is a step up
+    // that a walk does not take.
+    const auto holds_span = [&](const Monitor& m) { return m.top <= top && bottom <= m.ground(); };
     const Monitor* start = nullptr;
     each_in_column(cx, [&](const Monitor& m) {
         if (!start && holds_span(m))

@@ -66,7 +66,8 @@ public:
     // hold it.
     int ceiling_over(double cx) const;
     // How far left and right a body spanning [top, bottom] vertically, with its centre line at
-    // cx, can walk: across the monitors that meet side by side and each hold that span.
+    // cx, can walk: across the monitors that meet side by side and each hold that span above
+    // their ground lines.
     std::pair<int, int> stretch(double cx, double top, double bottom) const;
 
     bool operator==(const ScreenLayout&) const = default;

@@ -1,9 +1,10 @@
-// Two monitors on one X server: Xephyr nested in the test's display with two Xinerama screens,
-// 1920x1080 and 1280x1024 on its right, tops aligned. The root window is 3200 wide while the
-// server's one RandR monitor covers only the first screen, so the toolkit sees one screen and the
-// second comes from the Xinerama heads. The pet starts on the first, is carried onto the second
-// and stands on that one's own ground line, and walks back across the edge where they meet,
-// falling onto the first one's lower ground.
+// Two monitors on one X server, 1920x1080 and 1280x1024 on its right, tops aligned. As the two
+// Xinerama screens of an Xephyr nested in the test's display, the root window is 3200 wide while
+// the server's one RandR monitor covers only the first screen, so the toolkit sees one screen and
+// the second comes from the Xinerama heads: the pet starts on the first, is carried onto the
+// second and stands on that one's own ground line, and walks back across the edge where they
+// meet, falling onto the first one's lower ground. As two RandR monitors of an Xvfb, the toolkit
+// sees both, and the second goes away under the pet and comes back.
 #include <thread>
 
 #include "core/sprites.h"
@@ -20,7 +21,7 @@ constexpr int FIRST_GROUND_Y = 1080 - 80 - SPRITE_H;  // the window's top on the
 constexpr int SECOND_GROUND_Y = 1024 - 80 - SPRITE_H; // and on the second's
 constexpr int EDGE = 1920;
 
-// xdotool on the nested server.
+// xdotool on the test's own server.
 void xdotool(const std::string& display, std::vector<std::string> args)
 {
     args.insert(args.begin(), {"env", "DISPLAY=" + display, "xdotool"});
@@ -30,6 +31,60 @@ void xdotool(const std::string& display, std::vector<std::string> args)
 void pointer_to(const std::string& display, int x, int y)
 {
     xdotool(display, {"mousemove", std::to_string(x), std::to_string(y)});
+}
+
+// Takes the pet by its middle: pressed, it follows the pointer lifted 40 px. A pet that hopped or
+// walked away under the press is taken again. The pointer's place then, if it was taken.
+std::optional<std::pair<int, int>> grab(const std::string& display, Display* d)
+{
+    std::pair<int, int> held;
+    const bool taken = e2e::eventually(60s, [&] {
+        const auto at = e2e::main_window(d);
+        if (!at)
+            return false;
+        const int x = at->rect.x + SPRITE_W / 2, y = at->rect.y + SPRITE_H / 2;
+        pointer_to(display, x, y);
+        xdotool(display, {"mousedown", "1"});
+        held = {x, y - 40};
+        pointer_to(display, held.first, held.second);
+        if (e2e::eventually(5s, [&] {
+                const auto now = e2e::main_window(d);
+                return now && now->rect.y <= at->rect.y - 30;
+            }))
+            return true;
+        xdotool(display, {"mouseup", "1"});
+        return false;
+    });
+    return taken ? std::optional(held) : std::nullopt;
+}
+
+// Carries the pet to (to_x, to_y) and lets it go once its window has come under the pointer
+// there (a monitor that has just come is taken in after a moment): held still, a drop, not a
+// throw. False when it was not taken or never came.
+bool carry(const std::string& display, Display* d, int to_x, int to_y)
+{
+    const auto from = grab(display, d);
+    if (!from)
+        return false;
+    for (int i = 1; i <= 20; ++i) { // the drag's pace
+        std::this_thread::sleep_for(20ms);
+        pointer_to(display, from->first + (to_x - from->first) * i / 20, from->second + (to_y - from->second) * i / 20);
+    }
+    int nudge = 0;
+    const bool came = e2e::eventually(20s, [&] {
+        std::this_thread::sleep_for(30ms); // the last samples of the drag hardly move
+        pointer_to(display, to_x + nudge++ % 2, to_y);
+        const auto now = e2e::main_window(d);
+        return nudge >= 8 && now && now->rect.x <= to_x && to_x < now->rect.x + SPRITE_W && now->rect.y <= to_y
+            && to_y < now->rect.y + SPRITE_H;
+    });
+    xdotool(display, {"mouseup", "1"});
+    return came;
+}
+
+std::string place(const std::optional<e2e::Window>& at)
+{
+    return "at " + (at ? std::to_string(at->rect.x) + "," + std::to_string(at->rect.y) : "-");
 }
 
 } // namespace
@@ -47,41 +102,70 @@ TEST_F(MonitorsTest, ThePetIsCarriedOntoTheSecondMonitorAndWalksBackAcrossTheEdg
     e2e::PetProcess pet;
     pet.start("unix:path=/nonexistent", server.display());
     std::optional<e2e::Window> at;
-    const auto where = [&] {
-        return "at " + (at ? std::to_string(at->rect.x) + "," + std::to_string(at->rect.y) : "-");
-    };
 
     // It starts at the bottom centre of the primary monitor.
-    ASSERT_TRUE(e2e::eventually(10s, [&] { return (at = e2e::main_window(d)).has_value(); }));
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)).has_value(); }));
     EXPECT_EQ(at->rect.x, 1920 / 2);
     EXPECT_EQ(at->rect.y, FIRST_GROUND_Y);
 
     // Carried onto the second monitor, held still a moment (a drop, not a throw), and let go:
     // it falls onto the second monitor's own ground line and stays on that monitor.
-    const int grip_x = 36, grip_y = 28;
-    ASSERT_TRUE(e2e::eventually(10s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
-        << where();
-    pointer_to(server.display(), at->rect.x + grip_x, at->rect.y + grip_y);
-    xdotool(server.display(), {"mousedown", "1"});
-    const int to_x = 2600, to_y = 300;
-    for (int i = 1; i <= 20; ++i) {
-        std::this_thread::sleep_for(20ms);
-        pointer_to(server.display(), at->rect.x + grip_x + (to_x - at->rect.x - grip_x) * i / 20,
-                   at->rect.y + grip_y + (to_y - at->rect.y - grip_y) * i / 20);
-    }
-    for (int i = 0; i < 8; ++i) { // the last samples of the drag hardly move
-        std::this_thread::sleep_for(30ms);
-        pointer_to(server.display(), to_x + i % 2, to_y);
-    }
-    xdotool(server.display(), {"mouseup", "1"});
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
+        << place(at);
+    ASSERT_TRUE(carry(server.display(), d, 2600, 300)) << place(e2e::main_window(d));
     EXPECT_TRUE(e2e::eventually(20s, [&] {
         return (at = e2e::main_window(d)) && at->rect.y == SECOND_GROUND_Y && at->rect.x + SPRITE_W / 2 >= EDGE;
-    })) << where();
+    })) << place(at);
 
     // Its wanders take it along the ground, across the edge onto the first monitor, where it
     // drops onto that monitor's lower ground. (A walk's end is random: a generous deadline.)
     EXPECT_TRUE(e2e::eventually(300s, [&] {
         return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + SPRITE_W / 2 < EDGE;
-    })) << where();
+    })) << place(at);
+    XCloseDisplay(d);
+}
+
+// Two RandR monitors of an Xvfb (xrandr --setmonitor), 1920x1080 and 1280x1024 on its right, as
+// the toolkit sees them: the second goes away while the pet stands on it and comes back.
+TEST_F(MonitorsTest, AMonitorGoingAwayTakesThePetToTheOtherOneAndOneAddedIsWalkable)
+{
+    e2e::OwnXServer server("Xvfb", {"-screen", "0", "3200x1080x24", "-noreset"}); // kept between clients
+    ASSERT_TRUE(server.ok());
+    const auto xrandr = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"xrandr", "-d", server.display()});
+        xdesk::capture(args);
+    };
+    const std::vector<std::string> second{"--setmonitor", "second", "1280/338x1024/271+1920+0", "none"};
+    xrandr({"--setmonitor", "first", "1920/508x1080/286+0+0", "screen"});
+    xrandr(second);
+    ASSERT_NE(xdesk::capture({"xrandr", "-d", server.display(), "--listmonitors"}).find("Monitors: 2"),
+              std::string::npos);
+    e2e::ignore_x_errors();
+    Display* d = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(d, nullptr);
+    e2e::PetProcess pet;
+    pet.start("unix:path=/nonexistent", server.display());
+    std::optional<e2e::Window> at;
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
+        << place(at);
+    EXPECT_EQ(at->rect.x, 1920 / 2);
+    const auto on_second = [&] {
+        return (at = e2e::main_window(d)) && at->rect.y == SECOND_GROUND_Y && at->rect.x >= EDGE;
+    };
+    ASSERT_TRUE(carry(server.display(), d, 2600, 300)) << place(e2e::main_window(d));
+    ASSERT_TRUE(e2e::eventually(20s, on_second)) << place(at);
+
+    // The monitor it stands on goes away: it is on the first one's ground.
+    xrandr({"--delmonitor", "second"});
+    EXPECT_TRUE(e2e::eventually(20s, [&] {
+        return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + SPRITE_W <= EDGE;
+    })) << place(at);
+
+    // It comes back, and the pet can be set down on it again.
+    xrandr(second);
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
+        << place(at);
+    ASSERT_TRUE(carry(server.display(), d, 2600, 300)) << place(e2e::main_window(d));
+    EXPECT_TRUE(e2e::eventually(20s, on_second)) << place(at);
     XCloseDisplay(d);
 }

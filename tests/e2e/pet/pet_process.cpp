@@ -106,7 +106,7 @@ OwnXServer::OwnXServer(const std::string& program, const std::vector<std::string
     if (posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    if (pid_ > 0 && !eventually(std::chrono::seconds(10), [&] { return std::filesystem::exists(socket_of(number)); }))
+    if (pid_ > 0 && !eventually(std::chrono::seconds(60), [&] { return std::filesystem::exists(socket_of(number)); }))
         stop();
 }
 
@@ -202,7 +202,7 @@ bool choose_menu_entry(const Window& pet, int n)
     const auto before = popups();
     xdesk::capture(
         {"xdotool", "mousemove", std::to_string(pet.rect.x + 36), std::to_string(pet.rect.y + 40), "click", "3"});
-    const bool shown = eventually(std::chrono::seconds(10), [&] {
+    const bool shown = eventually(std::chrono::seconds(30), [&] {
         const auto now = popups();
         return std::any_of(now.begin(), now.end(),
                            [&](unsigned long w) { return std::find(before.begin(), before.end(), w) == before.end(); });

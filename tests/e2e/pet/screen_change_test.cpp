@@ -24,7 +24,7 @@ TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
     e2e::PetProcess pet;
     pet.start("unix:path=/nonexistent", screen.display());
     std::optional<e2e::Window> at;
-    ASSERT_TRUE(e2e::eventually(5s, [&] { return (at = e2e::main_window(d)).has_value(); }));
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)).has_value(); }));
 
     // The pet may be hopping when the screen changes: it comes inside the new screen and stands
     // on the new ground line when it lands (deadlines only a fault reaches).

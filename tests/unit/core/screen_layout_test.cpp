@@ -103,8 +103,9 @@ TEST(ScreenLayoutTest, AWalkGoesOnAcrossMonitorsThatMeetAndHoldTheCrab)
         double cx, top, bottom;
         std::pair<int, int> stretch;
     } cases[] = {
-        {{LEFT, RIGHT}, 500, 944, 1000, {0, 3200}}, // the left ground's crab fits on the right too
-        {{LEFT, RIGHT}, 2500, 888, 944, {0, 3200}},
+        {{LEFT, RIGHT}, 500, 944, 1000, {0, 1920}}, // the right ground is 56 px up: a step, not walked up
+        {{LEFT, RIGHT}, 500, 800, 856, {0, 3200}},  // on a window top above both grounds
+        {{LEFT, RIGHT}, 2500, 888, 944, {0, 3200}}, // on to the left, down to its lower ground
         {{RIGHT, LEFT}, 2500, 888, 944, {0, 3200}}, // whatever the order of the list
         {{LEFT, LOW_RIGHT}, 500, 944, 1000, {0, 2720}},
         {{LEFT, LOW_RIGHT}, 500, 100, 156, {0, 1920}}, // high up: the small monitor is a wall
