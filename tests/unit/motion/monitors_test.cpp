@@ -80,20 +80,29 @@ TEST_F(MonitorsTest, WalkingOffTheHigherGroundItFallsOntoTheLowerOne)
     EXPECT_EQ(p.support, Support::ground());
 }
 
-TEST_F(MonitorsTest, AWalkGoesOnAcrossTheEdgeOntoTheNextMonitor)
+TEST_F(MonitorsTest, TheHigherGroundIsAStepThatAWalkStopsAtAndAHopTakes)
 {
     desktop.heads = {LEFT, RIGHT};
     Pet& p = still_pet();
     p.x = 500;
+    // A walk's end is drawn between the left wall and the step: scripted beyond it, the draw fails.
+    rng.reals = {0.5};
+    rng.integers = {1920 - 71};
+    EXPECT_ANY_THROW(root().motion.start_wander());
     rng.reals = {0.5, 12}; // a walk, and the wait after it
-    rng.integers = {2800};
+    rng.integers = {1920 - 72};
     root().motion.start_wander();
-    ASSERT_EQ(p.target_x, 2800) << "the walk may end on the other monitor";
     until_idle(p);
-    EXPECT_EQ(p.x, 2800);
-    EXPECT_EQ(p.y, LEFT_GROUND_Y) << "it stands where it walked in, inside the right monitor";
-    ticks(5);
-    EXPECT_EQ(p.state, PetState::idle) << "the ground under it carries it";
+    EXPECT_EQ(p.x, 1920 - 72);
+    EXPECT_EQ(p.y, LEFT_GROUND_Y) << "on its own ground, at the foot of the step";
+
+    // A hop up and to the right comes down on the right monitor's own ground.
+    rng.reals = {12}; // the wait after it lands
+    p.fall(6, -18);
+    until_idle(p);
+    EXPECT_GE(p.x + 36, 1920);
+    EXPECT_EQ(p.y, RIGHT_GROUND_Y);
+    EXPECT_EQ(p.support, Support::ground());
 }
 
 TEST_F(MonitorsTest, ABubbleStaysOnThePetsMonitor)
@@ -122,7 +131,8 @@ TEST_F(MonitorsTest, AMonitorGoingAwayTakesThePetToTheNearestOneAndOneAddedIsWal
     p.fit_screens(ScreenLayout({LEFT}));
     EXPECT_EQ(p.glide_target, (std::pair<double, double>(1920 - 72, 400)));
 
-    p.fit_screens(ScreenLayout({LEFT, RIGHT}));
+    const Monitor right_as_tall{1920, 0, 1280, 1080}; // its ground level with the left one's
+    p.fit_screens(ScreenLayout({LEFT, right_as_tall}));
     p.state = PetState::idle;
     rng.reals = {0.5};
     rng.integers = {3000};
