@@ -1,35 +1,34 @@
-# The folder a Windows user unpacks: Pinchlet.exe with the Qt libraries, the platform and style
-# plugins and the MinGW runtime beside it, and the same folder as a zip (`windows-package`).
+# What a Windows user downloads (`windows-package`): Pinchlet-<version>-windows.zip, holding the
+# folder Pinchlet/ with Pinchlet.exe, one file with Qt, its windows platform plugin and the MinGW
+# runtime linked in, and beside it the licence texts of what is inside (licences/). That needs the
+# static Qt that scripts/windows/setup.sh builds; with a shared Qt (a native Windows build against
+# MSYS2's) there is no package, only the program and its tests.
+get_target_property(qt_core_type Qt6::Core TYPE)
+if(NOT qt_core_type STREQUAL STATIC_LIBRARY)
+  message(STATUS "Qt is shared here: no Windows package, which needs a static Qt")
+  return()
+endif()
 set(deploy_dir ${CMAKE_BINARY_DIR}/Pinchlet)
 set(deploy_zip ${CMAKE_BINARY_DIR}/Pinchlet-${PROJECT_VERSION}-windows.zip)
-set(qt_bin ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
-set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
-
-set(runtime_dlls)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE found
-    OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${found}")
-    find_file(found_${dll} ${dll} PATHS /usr/${triple}/lib /usr/${triple}/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-    set(found ${found_${dll}})
-  endif()
-  list(APPEND runtime_dlls ${found})
-endforeach()
-# Exported for the tests, which run from the build folder with the same libraries on their path.
-set(PINCHLET_WINDOWS_RUNTIME_DLLS ${runtime_dlls} CACHE INTERNAL "")
+# The licence texts, gathered by scripts/windows/setup.sh beside the libraries it builds.
+set(licences_dir $ENV{HOME}/.cache/pinchlet/licences)
+if(DEFINED ENV{PINCHLET_CACHE})
+  set(licences_dir $ENV{PINCHLET_CACHE}/licences)
+endif()
+file(GLOB licence_files CONFIGURE_DEPENDS ${licences_dir}/*.txt)
+if(NOT licence_files)
+  message(FATAL_ERROR "No licence texts in ${licences_dir}: run scripts/windows/setup.sh")
+endif()
 
 add_custom_command(OUTPUT ${deploy_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${deploy_dir} ${deploy_zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${deploy_dir}/platforms ${deploy_dir}/styles
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pinchlet> ${runtime_dlls}
-    ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll ${deploy_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${qt_plugins}/platforms/qwindows.dll ${deploy_dir}/platforms
-  COMMAND ${CMAKE_COMMAND} -E copy ${qt_plugins}/styles/qwindowsvistastyle.dll ${deploy_dir}/styles
-  # The libraries' debugging sections and local symbols (libstdc++ alone carries over 20 MB) stay
-  # out of the package; what they export is listed in their export tables, which stay.
-  COMMAND ${CMAKE_STRIP} --strip-unneeded ${deploy_dir}/*.dll ${deploy_dir}/platforms/*.dll ${deploy_dir}/styles/*.dll
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${deploy_dir}/licences
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${deploy_dir}/licences/Pinchlet.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${licence_files} ${deploy_dir}/licences
+  # Symbols and debugging sections stay out of the package.
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${deploy_dir}/Pinchlet.exe $<TARGET_FILE:pinchlet>
   COMMAND ${CMAKE_COMMAND} -E tar cf ${deploy_zip} --format=zip Pinchlet
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS pinchlet
+  DEPENDS pinchlet ${licence_files} ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Packing Pinchlet for Windows")
 add_custom_target(windows-package ALL DEPENDS ${deploy_zip})

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prepares this Debian machine for building and testing the Windows program: installs MinGW-w64,
 # wine and friends, then cross-builds from Debian's own sources what the program links (Qt's base
-# modules, libzip, GoogleTest) into ~/.cache/pinchlet/, once. Later runs find a stamp that names
-# the source version and the options and skip the build.
+# modules, libzip, GoogleTest) into ~/.cache/pinchlet/, once, as static libraries: Pinchlet.exe is
+# one file. Later runs find a stamp that names the source version and the options and skip the
+# build. The licence texts of what the executable holds go to ~/.cache/pinchlet/licences/.
 #   setup.sh          everything
 #   setup.sh fetch    only the packages and Qt's source, nothing built (before a background run
 #                     of the next one: apt stays in the foreground)
@@ -13,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 cache=${PINCHLET_CACHE:-$HOME/.cache/pinchlet}
 deps=$cache/mingw-deps
-qt=$cache/qt6-mingw
+qt=$cache/qt6-mingw-static
 src=$cache/src
 toolchain=$repo/cmake/mingw-w64.cmake
 jobs=${JOBS:-2}
@@ -86,10 +87,11 @@ built_once() {
   echo "$name: built in $((SECONDS - start)) s"
 }
 
-# Core, Gui, Widgets, Test and the windows platform plugin; nothing else. Text is shaped by the
-# system's own font engine (no HarfBuzz, no FreeType), and the widgets the program never shows are
-# left out: that takes about a quarter off the build.
-qt_options="-DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_sql=OFF -DFEATURE_network=OFF \
+# Core, Gui, Widgets, Test and the windows platform plugin; nothing else, as static libraries, so
+# that the program is one executable with the plugin inside. Text is shaped by the system's own
+# font engine (no HarfBuzz, no FreeType), and the widgets the program never shows are left out:
+# that takes about a quarter off the build.
+qt_options="-DBUILD_SHARED_LIBS=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_sql=OFF -DFEATURE_network=OFF \
 -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
 -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_vulkan=OFF \
 -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
@@ -145,7 +147,7 @@ build_qt() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DBUILD_SHARED_LIBS=ON -DQT_FEATURE_optimize_size=OFF $options &&
+    -DQT_FEATURE_optimize_size=OFF $options &&
     nice cmake --build "$prefix.build" -j "$jobs" &&
     cmake --install "$prefix.build"
 }
@@ -183,6 +185,29 @@ copy_headers() {
   cp -p "$(fetch_source cpp-httplib)/httplib.h" "$deps/include/"
 }
 
+# The licence texts of what Pinchlet.exe holds, for its package (cmake/windows-deploy.cmake): Qt
+# and the third-party code inside the modules built here, libzip, zlib, and the MinGW-w64 and GCC
+# run-time libraries.
+copy_licences() {
+  local qt_src=$1 out=$cache/licences part file name
+  rm -rf "$out.tmp" && mkdir -p "$out.tmp"
+  cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$out.tmp/Qt-LGPL-3.0-only.txt"
+  cp "$qt_src/LICENSES/GPL-3.0-only.txt" "$out.tmp/Qt-GPL-3.0-only.txt"
+  for part in blake2 double-conversion easing icc libpng md4c pcre2 rfc6234 sha3 tinycbor zlib; do
+    for file in "$qt_src/src/3rdparty/$part"/*; do
+      name=$(basename "$file")
+      case "$name" in
+        LICEN[CS]E* | COPYING* | *_LICENSE) cp "$file" "$out.tmp/Qt-$part-${name%.*}.txt" ;;
+      esac
+    done
+  done
+  cp "$(fetch_source libzip)/LICENSE" "$out.tmp/libzip.txt"
+  cp /usr/share/doc/libz-mingw-w64/copyright "$out.tmp/zlib.txt"
+  cp /usr/share/doc/mingw-w64-common/copyright "$out.tmp/MinGW-w64-runtime.txt"
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$out.tmp/GCC-runtime-library.txt"
+  rm -rf "$out" && mv "$out.tmp" "$out"
+}
+
 start=$SECONDS
 install_packages
 enable_sources
@@ -198,5 +223,6 @@ if [ "$part" != qt ]; then
   built_once zip "$(fetch_source libzip)" "$deps/zip" "$zip_options"
   built_once gtest "/usr/src/googletest $(dpkg-query -W -f='${Version}' libgtest-dev)" "$deps/gtest" "$gtest_options"
   copy_headers
+  copy_licences "$(fetch_source qt6-base)"
 fi
 echo "windows setup: done in $((SECONDS - start)) s"

@@ -8,8 +8,6 @@ build=$1
 export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINEDEBUG=-all
 # No installer of wine's .NET or HTML engines asks anything in a test run.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# The test programs find the Qt libraries and the MinGW runtime in the unpacked program folder.
-export WINEPATH="Z:$build/Pinchlet"
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
