@@ -60,21 +60,26 @@ fresh_config() {
 }
 
 # Starts the installed program, waits for the dialog that the automatic check opens 12 s after the
-# start, and clicks its first button, "Update now", at the left of the bar along its bottom.
+# start, and clicks its first button, "Update now", at the left of the bar along its bottom, until
+# the dialog has gone (a click before it is laid out and drawn finds no button).
 start_and_update() { # start_and_update <log>; sets $pet
   wine "$app/Pinchlet.exe" > "$1" 2>&1 &
   pet=$!
-  local dialog=""
+  dialog=""
   wait_for 90 eval 'dialog=$(xdotool search --name "update available" 2>/dev/null | head -1); [ -n "$dialog" ]' ||
     return 1
-  sleep 1 # laid out and drawn
-  local x y h
-  x=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print $4}')
-  y=$(xwininfo -id "$dialog" | awk '/Absolute upper-left Y/ {print $4}')
-  h=$(xwininfo -id "$dialog" | awk '/Height:/ {print $2}')
-  xdotool mousemove "$((x + 30))" "$((y + h - 25))" click 1
-  sleep 1
+  wait_for 60 click_update_now || return 1
   import -window root "${1%.log}-clicked.png"
+}
+click_update_now() { # true once the dialog is no longer shown
+  local info x y h
+  info=$(xwininfo -id "$dialog" 2>/dev/null) || return 0
+  grep -q IsViewable <<<"$info" || return 0
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  xdotool mousemove "$((x + 30))" "$((y + h - 25))" click 1
+  return 1
 }
 exe_is() { cmp -s "$app/Pinchlet.exe" "$1"; }
 

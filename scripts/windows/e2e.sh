@@ -22,25 +22,26 @@ xsetroot -solid "$background"
 
 wine "$exe" > "$out/pet.log" 2>&1 &
 pet=$!
-wait_for 60 eval '[ -n "$(pet_windows)" ]' || true
-sleep 4 # the crab lands and is drawn
-pet_windows > "$out/windows.txt"
-import -window root "$out/desktop.png"
-
 # One of the pet's windows has no magenta pixel in it, some of the desktop's colour (seen through
-# it) and some of the crab's own.
-crab_seen=1
-while read -r geometry; do
-  counts=$(convert "$out/desktop.png" -crop "$geometry" +repage -format %c histogram:info:-)
-  key=$(echo "$counts" | grep -ci '#FF00FF' || true)
-  desk=$(echo "$counts" | { grep -i "$background" || true; } | awk -F: '{s += $1} END {print s + 0}')
-  total=$(echo "$counts" | awk -F: '{s += $1} END {print s + 0}')
-  echo "window $geometry: $total pixels, $desk of the desktop, key colour lines: $key" >> "$out/pixels.txt"
-  if [ "$key" = 0 ] && [ "$desk" -gt 0 ] && [ "$((total - desk))" -gt 200 ]; then
-    crab_seen=0
-  fi
-done < <(awk '{for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) {print $i; break}}' "$out/windows.txt")
-check "the crab shows with the desktop around it and no magenta (see $out/desktop.png)" test "$crab_seen" = 0
+# it) and some of the crab's own. Looked at again until the crab has landed and been drawn.
+crab_seen() {
+  pet_windows > "$out/windows.txt"
+  import -window root "$out/desktop.png"
+  rm -f "$out/pixels.txt"
+  local geometry counts key desk total seen=1
+  while read -r geometry; do
+    counts=$(convert "$out/desktop.png" -crop "$geometry" +repage -format %c histogram:info:-)
+    key=$(echo "$counts" | grep -ci '#FF00FF' || true)
+    desk=$(echo "$counts" | { grep -i "$background" || true; } | awk -F: '{s += $1} END {print s + 0}')
+    total=$(echo "$counts" | awk -F: '{s += $1} END {print s + 0}')
+    echo "window $geometry: $total pixels, $desk of the desktop, key colour lines: $key" >> "$out/pixels.txt"
+    if [ "$key" = 0 ] && [ "$desk" -gt 0 ] && [ "$((total - desk))" -gt 200 ]; then
+      seen=0
+    fi
+  done < <(awk '{for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) {print $i; break}}' "$out/windows.txt")
+  return "$seen"
+}
+check "the crab shows with the desktop around it and no magenta (see $out/desktop.png)" wait_for 60 crab_seen
 
 second_status=0
 timeout 120 wine "$exe" > "$out/second.log" 2>&1 || second_status=$?

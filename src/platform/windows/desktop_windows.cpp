@@ -1,11 +1,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/desktop.h"
 #include "platform/desktop_parsing.h"
+#include "platform/windows/under_wine.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/window_events_windows.h"
 
 namespace {
 
@@ -92,6 +95,18 @@ public:
             SetCursorPos(*px, *py);
     }
 
+    // Wine (8) sends only the creation of windows among these events: there the window tops and
+    // the fullscreen window are asked for again and again, as where the hooks are refused.
+    bool watch_changes(std::function<void()> changed) override
+    {
+        if (under_wine())
+            return false;
+        events_ = std::make_unique<WindowEvents>(std::move(changed));
+        if (!events_->hooked())
+            events_.reset();
+        return events_ != nullptr;
+    }
+
 private:
     struct Enumeration {
         WinDesktop* self;
@@ -133,6 +148,7 @@ private:
     }
 
     DwmGetWindowAttributeFn cloaked_attribute_ = nullptr;
+    std::unique_ptr<WindowEvents> events_;
 };
 
 } // namespace

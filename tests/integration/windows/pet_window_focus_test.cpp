@@ -1,4 +1,5 @@
 #include "app/picture_window.h"
+#include "settle.h"
 #include "test_window.h"
 
 #include <QApplication>
@@ -6,32 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "pinchlet-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
-
-// Handles both toolkits' events until `done`, or gives up after a generous deadline.
-bool settle_until(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        TestWindow::pump();
-    }
-    return true;
-}
 
 void click_at(int x, int y)
 {

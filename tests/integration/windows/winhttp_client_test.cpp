@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/http_client.h"
+#include "platform/windows/under_wine.h"
 
 namespace {
 
@@ -103,12 +104,6 @@ TEST_F(WinHttp, RefusesABodyPastTheLimit)
     EXPECT_EQ(reply.body, "");
     r.max_body = 100000;
     EXPECT_EQ(client->get(r).body.size(), 100000u);
-}
-
-bool under_wine()
-{
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 TEST_F(WinHttp, FailsWithAReasonWhenNoAnswerComesInTime)
