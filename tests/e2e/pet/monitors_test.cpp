@@ -5,7 +5,6 @@
 // second and stands on that one's own ground line, and walks back across the edge where they
 // meet, falling onto the first one's lower ground. As two RandR monitors of an Xvfb, the toolkit
 // sees both, and the second goes away under the pet and comes back.
-#include <thread>
 
 #include "core/sprites.h"
 #include "pet_process.h"
@@ -58,25 +57,33 @@ std::optional<std::pair<int, int>> grab(const std::string& display, Display* d)
     return taken ? std::optional(held) : std::nullopt;
 }
 
-// Carries the pet to (to_x, to_y) and lets it go once its window has come under the pointer
-// there (a monitor that has just come is taken in after a moment): held still, a drop, not a
-// throw. False when it was not taken or never came.
+// Carries the pet to (to_x, to_y) and lets it go there: held still, a drop, not a throw. A throw
+// is judged from the pet's last six samples of the drag, so the pointer then moves on between
+// to_x and to_x + 1 until the pet's window has followed eight such steps, each taken before the
+// next (a monitor that has just come is taken in a moment after xrandr returns: until then the
+// window stays on the old monitors). False when it was not taken or never came.
 bool carry(const std::string& display, Display* d, int to_x, int to_y)
 {
-    const auto from = grab(display, d);
-    if (!from)
+    if (!grab(display, d))
         return false;
-    for (int i = 1; i <= 20; ++i) { // the drag's pace
-        std::this_thread::sleep_for(20ms);
-        pointer_to(display, from->first + (to_x - from->first) * i / 20, from->second + (to_y - from->second) * i / 20);
-    }
-    int nudge = 0;
-    const bool came = e2e::eventually(20s, [&] {
-        std::this_thread::sleep_for(30ms); // the last samples of the drag hardly move
-        pointer_to(display, to_x + nudge++ % 2, to_y);
+    pointer_to(display, to_x, to_y);
+    bool step = false;
+    std::optional<int> followed; // the window's x after the last step it followed
+    int steps = 0;
+    const bool came = e2e::eventually(30s, [&] {
         const auto now = e2e::main_window(d);
-        return nudge >= 8 && now && now->rect.x <= to_x && to_x < now->rect.x + SPRITE_W && now->rect.y <= to_y
+        const bool under = now && now->rect.x <= to_x && to_x < now->rect.x + SPRITE_W && now->rect.y <= to_y
             && to_y < now->rect.y + SPRITE_H;
+        if (under && followed && now->rect.x == *followed)
+            return false; // the last step not yet taken
+        if (under) {
+            followed = now->rect.x;
+            if (++steps >= 8)
+                return true;
+        }
+        step = !step;
+        pointer_to(display, to_x + (step ? 1 : 0), to_y);
+        return false;
     });
     xdotool(display, {"mouseup", "1"});
     return came;
