@@ -48,10 +48,10 @@ Pinchlet::Pinchlet(PetServices services)
     // so is a fullscreen window in front.
     desktop_watched_ = svc.desktop->watch_changes([this] {
         pet.plat_checked = 0.0;
-        guarded("fullscreen", [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
+        look_at_fullscreen();
         wake();
     });
-    guarded("fullscreen", [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
+    look_at_fullscreen();
     if (svc.start_timers)
         start_timers();
 }
@@ -95,6 +95,11 @@ void Pinchlet::fit_screens_later()
 {
     QMetaObject::invokeMethod(
         pet.root, [this] { fit_screens(); }, Qt::QueuedConnection);
+}
+
+void Pinchlet::look_at_fullscreen()
+{
+    guarded("fullscreen", [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
 }
 
 void Pinchlet::fit_screens()
@@ -145,7 +150,7 @@ void Pinchlet::start_timers()
     add_job("git", 20000, 20000, [this] { commit_tracker._poll_git(); });
     // A desktop that does not tell of its changes is asked about a fullscreen window each second.
     if (!desktop_watched_)
-        add_job("fullscreen", 1000, 1000, [this] { pet.fullscreen_changed(svc.desktop->fullscreen_front()); });
+        add_job("fullscreen", 1000, 1000, [this] { look_at_fullscreen(); });
     guarded_once(pet.root, UPDATE_CHECK_DELAY_MS, "check_update", [this] { updates.check_update(false); });
     jobs_.start();
 }

@@ -114,6 +114,8 @@ private:
     void watch_screens();
     void watch_screen(QScreen* screen);
     void fit_screens();
+    // The pet leaves a fullscreen window in front the screen, and comes back when it goes.
+    void look_at_fullscreen();
     void fit_screens_later();
 
     PeriodicJobs jobs_;
