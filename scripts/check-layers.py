@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source folder includes a folder above it: the folders depend one way only.
 
-    core  <-  platform  <-  app  <-  motion, ai, behaviours, companion, update  <-  pinchlet  <-  main.cpp
+    core  <-  platform  <-  app  <-  motion, ai, behaviours, companion, update, setup  <-  pinchlet  <-  main.cpp
 
 A folder may include its own headers and those of any folder to its left. Within the middle row,
 behaviours may use the brain (ai) and motion; the others stay apart.
@@ -18,8 +18,9 @@ LAYERS = {
     "motion": {"core", "platform", "app"},
     "companion": {"core", "platform", "app"},
     "update": {"core", "platform", "app"},
+    "setup": {"core", "platform", "app"},
     "behaviours": {"core", "platform", "app", "ai", "motion", "companion"},
-    "pinchlet": {"core", "platform", "app", "ai", "motion", "behaviours", "companion", "update"},
+    "pinchlet": {"core", "platform", "app", "ai", "motion", "behaviours", "companion", "update", "setup"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
 

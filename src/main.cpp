@@ -23,7 +23,7 @@
 #include "platform/system.h"
 #include "platform/termination.h"
 #include "platform/window_look.h"
-#include "update/first_run.h"
+#include "setup/first_run.h"
 
 namespace {
 

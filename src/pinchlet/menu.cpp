@@ -9,7 +9,7 @@
 #include "core/lines.h"
 #include "pinchlet/pinchlet.h"
 #include "platform/process_integration.h"
-#include "update/mac_helper.h"
+#include "setup/mac_helper.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The root's entry points for the menu's key and update items.
 #include "pinchlet/pinchlet.h"
 
-#include "update/api_key_entry.h"
+#include "setup/api_key_entry.h"
 
 void Pinchlet::set_api_key()
 {

@@ -9,7 +9,7 @@
 
 #include "app/guard.h"
 #include "core/utf8_text.h"
-#include "update/dialogs.h"
+#include "app/dialogs.h"
 #include "update/version_check.h"
 
 namespace {

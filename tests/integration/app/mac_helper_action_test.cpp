@@ -2,7 +2,7 @@
 
 #include "app/bubble.h"
 #include "pet_fixture.h"
-#include "update/mac_helper.h"
+#include "setup/mac_helper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "pet_fixture.h"
-#include "update/key_store.h"
+#include "setup/key_store.h"
 
 namespace {
 

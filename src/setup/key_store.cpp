@@ -1,4 +1,4 @@
-#include "update/key_store.h"
+#include "setup/key_store.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "update/mac_helper.h"
+#include "setup/mac_helper.h"
 
 #include "app/pet.h"
 #include "core/error_log.h"

@@ -1,4 +1,4 @@
-#include "update/dialogs.h"
+#include "app/dialogs.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "update/api_key_entry.h"
+#include "setup/api_key_entry.h"
 
 #include "app/pet.h"
 #include "core/api_keys.h"
 #include "core/lines.h"
-#include "update/dialogs.h"
-#include "update/key_store.h"
+#include "app/dialogs.h"
+#include "setup/key_store.h"
 
 void set_api_key(Pet& pet, ApiKeys& keys, std::shared_ptr<CredentialStore> store, const std::string& user_name)
 {

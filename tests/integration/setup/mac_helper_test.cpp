@@ -4,7 +4,7 @@
 
 #include "core/error_log.h"
 #include "temp_dir.h"
-#include "update/mac_helper.h"
+#include "setup/mac_helper.h"
 
 namespace {
 

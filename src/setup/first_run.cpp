@@ -1,12 +1,12 @@
-#include "update/first_run.h"
+#include "setup/first_run.h"
 
 #include <QCoreApplication>
 
 #include "core/api_keys.h"
 #include "core/json_file.h"
 #include "platform/process_integration.h"
-#include "update/dialogs.h"
-#include "update/key_store.h"
+#include "app/dialogs.h"
+#include "setup/key_store.h"
 
 namespace {
 
