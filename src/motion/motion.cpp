@@ -165,7 +165,7 @@ void Motion::check_support()
         pet_.fall();
 }
 
-void Motion::fall_while_waving()
+void Motion::fall_meanwhile()
 {
     if (!pet_.opt_gravity)
         return;

@@ -15,9 +15,9 @@ public:
     void glide_tick();
     // With gravity on, an idle or walking pet that nothing carries falls from rest.
     void check_support();
-    // A waving pet that nothing carries goes on falling meanwhile, and lands softly: the wave is
-    // not cut short.
-    void fall_while_waving();
+    // A waving or sleeping pet that nothing carries goes on falling meanwhile, and lands softly:
+    // the wave or the sleep is not cut short.
+    void fall_meanwhile();
 
 private:
     // Whether what the pet stands on is under its feet and, for a window top, the window is still

@@ -92,3 +92,12 @@ Velocity throw_velocity(const Sample& oldest, const Sample& newest)
     return {std::clamp((newest.x - oldest.x) / dt * per_tick, -40.0, 40.0),
             std::clamp((newest.y - oldest.y) / dt * per_tick, -40.0, 40.0)};
 }
+
+std::optional<Velocity> release_velocity(const std::deque<Sample>& trail, double released_at)
+{
+    const auto recent =
+        std::find_if(trail.begin(), trail.end(), [&](const Sample& s) { return released_at - s.t <= THROW_WINDOW; });
+    if (trail.end() - recent < 2)
+        return std::nullopt;
+    return throw_velocity(*recent, trail.back());
+}

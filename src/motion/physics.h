@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -59,3 +60,11 @@ struct Velocity {
     double vy = 0;
 };
 Velocity throw_velocity(const Sample& oldest, const Sample& newest);
+
+// How far back from the release a drag's samples count for a throw, in seconds.
+inline constexpr double THROW_WINDOW = 0.1;
+
+// The throw velocity of a drag let go at `released_at`, from the oldest and newest of its samples
+// taken within THROW_WINDOW before the release; nothing when fewer than two were. A pointer held
+// still sends no motion, so a drag that paused before its release is not thrown.
+std::optional<Velocity> release_velocity(const std::deque<Sample>& trail, double released_at);

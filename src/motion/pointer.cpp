@@ -30,13 +30,29 @@ void Pointer::on_drag(QPoint global)
 
 void Pointer::on_release(bool control_held)
 {
-    if (control_held && IS_MAC)
+    if (!holding() || (control_held && IS_MAC))
         return;
     drag_off.reset();
     if (dragged)
         let_go();
     else
         clicked();
+}
+
+void Pointer::end_drag()
+{
+    if (!holding())
+        return;
+    drag_off.reset();
+    drag_trail.clear();
+    if (dragged)
+        let_go();
+}
+
+void Pointer::check_button()
+{
+    if (holding() && primary_down && !primary_down())
+        end_drag();
 }
 
 // Dropped or thrown: from a place inside the monitor it was carried to (the nearest one, however
@@ -49,13 +65,11 @@ void Pointer::let_go()
     pet_.y = std::clamp<double>(pet_.y, in.top, in.bottom);
     pet_.place();
     pet_.move_bubble();
-    if (drag_trail.size() >= 2 && pet_.opt_gravity) {
-        const Velocity v = throw_velocity(drag_trail.front(), drag_trail.back());
-        if (std::abs(v.vx) + std::abs(v.vy) > 6) {
-            pet_.fall(v.vx, v.vy);
-            pet_.thrown = true;
-            return;
-        }
+    const auto v = release_velocity(drag_trail, pet_.now());
+    if (v && pet_.opt_gravity && std::abs(v->vx) + std::abs(v->vy) > 6) {
+        pet_.fall(v->vx, v->vy);
+        pet_.thrown = true;
+        return;
     }
     pet_.support = pet_.y + SPRITE_H >= on.ground() - 2 ? Support::ground() : Support::none();
     if (pet_.support.is_nothing() && pet_.opt_gravity)

@@ -3,6 +3,7 @@
 #include <QPoint>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,15 @@ public:
     void on_release(bool control_held = false);
     // The primary button holds the pet: nothing but the drag moves it.
     bool holding() const { return drag_off.has_value(); }
+    // The hold ends without a release reaching the pet: a menu opened (its grab takes the
+    // release), or the button was found up (a dialog or another program took it). A dragged pet
+    // is let go where it is, never thrown; a press that did not move it is no click.
+    void end_drag();
+    // Ends the hold when the primary button is no longer down.
+    void check_button();
+
+    // Whether the primary button is down now, as the toolkit last saw it; unset, it is not asked.
+    std::function<bool()> primary_down;
 
     std::optional<QPoint> drag_off;
     bool dragged = false;

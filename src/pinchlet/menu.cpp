@@ -101,5 +101,7 @@ QMenu* build_menu(Pinchlet& root)
 
 void on_menu(Pinchlet& root)
 {
+    // The menu's grab takes the primary button's release from a drag under way.
+    root.pointer.end_drag();
     popup_menu(build_menu(root), QCursor::pos());
 }

@@ -69,6 +69,7 @@ void Pinchlet::bind_pointer()
     win.released = [this](Qt::KeyboardModifiers mods) {
         guarded("on_release", [&] { pointer.on_release(mods & Qt::ControlModifier); }), wake();
     };
+    pointer.primary_down = [] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); };
 }
 
 // Each change is looked at once the toolkit's list of screens has settled (a screen going away

@@ -18,6 +18,7 @@ void Pinchlet::_tick()
     football.hide_if_over();
     nap.hide_if_over();
 
+    pointer.check_button(); // a release that never reached the pet ends its hold all the same
     // While the primary button holds the pet only the drag moves it; while a fullscreen window
     // has the screen nothing moves it.
     const bool away = pet.fullscreen.away();
@@ -26,7 +27,7 @@ void Pinchlet::_tick()
     case PetState::waving:
         pet.draw(pet.frame_flip ? WAVE1 : WAVE2);
         if (!held)
-            motion.fall_while_waving();
+            motion.fall_meanwhile();
         if (now > pet.state_until)
             pet._landed();
         break;
@@ -54,6 +55,8 @@ void Pinchlet::_tick()
         break;
     case PetState::sleeping:
         watcher.sleeping_tick(now);
+        if (!held)
+            motion.fall_meanwhile();
         break;
     case PetState::stealing:
         if (!away)

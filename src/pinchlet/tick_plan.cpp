@@ -10,7 +10,9 @@ void Pinchlet::plan_next_tick(double now)
     schedule.begin(now);
     // Crabs roaming, confetti flying and the ball rolling move every tick as well.
     const bool others_move = !critters.babies.empty() || critters.friend_ || !commit_tracker.confetti.empty();
-    const bool still = pet.state == PetState::idle || pet.state == PetState::sleeping;
+    // A pet asleep in the air falls at every tick until something carries it.
+    const bool adrift = pet.opt_gravity && pet.support.is_nothing();
+    const bool still = pet.state == PetState::idle || (pet.state == PetState::sleeping && !adrift);
     if (!still || pet.bubble || pointer.holding() || !pet.q->empty() || others_move) {
         schedule.every_tick();
         return;

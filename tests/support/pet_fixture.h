@@ -36,7 +36,7 @@ protected:
     // The whole program: the pet with every behaviour and the tick.
     Pinchlet& root()
     {
-        if (!root_)
+        if (!root_) {
             root_ = std::make_unique<Pinchlet>(
                 PetServices{clock,
                             rng,
@@ -53,6 +53,8 @@ protected:
                             nullptr,
                             keys_pending,
                             check_updates});
+            root_->pointer.primary_down = [this] { return primary_down_; };
+        }
         return *root_;
     }
 
@@ -88,6 +90,7 @@ protected:
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+        primary_down_ = held.testFlag(Qt::LeftButton);
         QApplication::sendEvent(pet().root, &event);
     }
 
@@ -112,4 +115,5 @@ protected:
     TempDir dir;
     std::vector<std::function<void()>> workers;
     std::unique_ptr<Pinchlet> root_;
+    bool primary_down_ = false; // as the toolkit saw the primary button last
 };

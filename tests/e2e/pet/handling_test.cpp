@@ -24,17 +24,18 @@ void button(const char* what)
     xdesk::capture({"xdotool", what, "1"});
 }
 
-// Drags from (x0, y0) to (x1, y1) in `steps` pointer motions `pause` apart, then lets go.
+// Drags from (x0, y0) to (x1, y1) in `steps` pointer motions `pause` apart, then lets go `pause`
+// after the last one. One xdotool run paces it all: a throw is judged from the motions just
+// before the release, which the start of another process on a busy machine would push back.
 void drag(int x0, int y0, int x1, int y1, int steps, std::chrono::milliseconds pause)
 {
-    pointer_to(x0, y0);
-    button("mousedown");
-    for (int i = 1; i <= steps; ++i) {
-        std::this_thread::sleep_for(pause);
-        pointer_to(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-    }
-    std::this_thread::sleep_for(pause);
-    button("mouseup");
+    const std::string wait = std::to_string(pause.count() / 1000.0);
+    std::vector<std::string> run = {"xdotool", "mousemove", num(x0), num(y0), "mousedown", "1"};
+    for (int i = 1; i <= steps; ++i)
+        run.insert(run.end(),
+                   {"sleep", wait, "mousemove", num(x0 + (x1 - x0) * i / steps), num(y0 + (y1 - y0) * i / steps)});
+    run.insert(run.end(), {"sleep", wait, "mouseup", "1"});
+    xdesk::capture(run);
 }
 
 // Waits until the pet's window has stood still for half a second; its place then.

@@ -334,12 +334,12 @@ MoveWatch::~MoveWatch()
 
 std::optional<std::chrono::milliseconds> MoveWatch::until_y(int y, std::chrono::milliseconds limit)
 {
-    return until([y](int at) { return at == y; }, limit);
+    return until_placed([y](int, int at) { return at == y; }, limit);
 }
 
 std::optional<std::chrono::milliseconds> MoveWatch::until_off_y(int y, std::chrono::milliseconds limit)
 {
-    return until([y](int at) { return at != y; }, limit);
+    return until_placed([y](int, int at) { return at != y; }, limit);
 }
 
 std::optional<std::chrono::microseconds> MoveWatch::tick_now(int count, std::chrono::milliseconds limit)
@@ -364,15 +364,16 @@ std::optional<std::chrono::microseconds> MoveWatch::tick_now(int count, std::chr
     return gaps[gaps.size() / 2];
 }
 
-std::optional<std::chrono::milliseconds> MoveWatch::until(const std::function<bool(int y)>& placed,
-                                                          std::chrono::milliseconds limit)
+std::optional<std::chrono::milliseconds> MoveWatch::until_placed(const std::function<bool(int x, int y)>& placed,
+                                                                 std::chrono::milliseconds limit)
 {
     const auto end = start_ + limit;
     while (std::chrono::steady_clock::now() < end) {
         while (XPending(display())) {
             XEvent event;
             XNextEvent(display(), &event);
-            if (event.type == ConfigureNotify && event.xconfigure.window == window_ && placed(event.xconfigure.y))
+            if (event.type == ConfigureNotify && event.xconfigure.window == window_
+                && placed(event.xconfigure.x, event.xconfigure.y))
                 return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -110,15 +110,16 @@ public:
     std::optional<std::chrono::milliseconds> until_y(int y, std::chrono::milliseconds limit);
     // The same for the first move away from height y.
     std::optional<std::chrono::milliseconds> until_off_y(int y, std::chrono::milliseconds limit);
+    // The same for the first place (x, y) of the window's top-left corner for which `placed` holds;
+    // `placed` sees every place before it too, in order.
+    std::optional<std::chrono::milliseconds> until_placed(const std::function<bool(int x, int y)>& placed,
+                                                          std::chrono::milliseconds limit);
     // The median time between the window's next `count` moves (the pet moves once a tick while
     // it falls or walks): its tick as the machine's load lets it run now. Nothing when the window
     // did not move that often within `limit`.
     std::optional<std::chrono::microseconds> tick_now(int count, std::chrono::milliseconds limit);
 
 private:
-    std::optional<std::chrono::milliseconds> until(const std::function<bool(int y)>& placed,
-                                                   std::chrono::milliseconds limit);
-
     unsigned long window_;
     std::chrono::steady_clock::time_point start_;
 };

@@ -219,4 +219,47 @@ TEST_F(WatcherTest, SleepingPetSnoresAndWakesWhenTheUserIsBack)
               "Oh!! Sam, you're back!! I kept watch. Nothing happened. (I ate a pixel.)");
 }
 
+// The user goes away while the pet is in the air (a hop, a glide), or while it sleeps on a window
+// that then goes: it falls asleep where it is and, asleep, falls on until it lands on the ground.
+TEST_F(WatcherTest, APetFallingAsleepInTheAirLandsAsleep)
+{
+    start_at(10, 0);
+    Pet& p = pet();
+    const int ground = p.monitor().ground() - 56;
+    const Platform top{700, 1000, 600};
+    struct Case {
+        const char* what;
+        std::vector<Platform> tops;
+        std::function<void()> set_off;
+    } cases[] = {
+        {"hopping", {}, [&] { p.x = 800, p.y = ground, p.fall(4, -18); }},
+        {"gliding", {}, [&] { p.x = 800, p.y = ground - 82, p.glide(300, 100, nullptr); }},
+        {"on a window top", {top}, [&] { p.x = 800, p.y = top.top - 56, p.support = Support::on(top); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop.tops = c.tops;
+        p.plat_checked = 0;
+        p.state = PetState::idle, p.support = Support::ground(), p.vx = p.vy = 0;
+        c.set_off();
+        ticks(3);
+        desktop.idle = 700;
+        root().watcher._watch();
+        ASSERT_EQ(p.state, PetState::sleeping);
+        if (!c.tops.empty()) {
+            ticks(30);
+            EXPECT_EQ(p.y, top.top - 56) << "asleep on the window while it is there";
+            desktop.tops = {}; // it closes
+        }
+        for (int i = 0; i < 150 && p.y != ground; ++i)
+            ticks(1);
+        EXPECT_EQ(p.y, ground);
+        EXPECT_EQ(p.root->pos().y(), ground);
+        EXPECT_TRUE(p.support.is_ground());
+        ticks(10);
+        EXPECT_EQ(p.y, ground) << "and stays there";
+        EXPECT_EQ(p.state, PetState::sleeping);
+    }
+}
+
 } // namespace

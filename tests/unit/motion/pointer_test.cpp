@@ -5,8 +5,8 @@
 class PointerTest : public PetTest {
 protected:
     // The pet grabbed 10 px into its window, dragged through samples (seconds after the press,
-    // window x, window y) by pointer events, and let go.
-    void drag(Pet& p, std::vector<Sample> samples)
+    // window x, window y) by pointer events, held still for `held_still` seconds and let go.
+    void drag(Pet& p, std::vector<Sample> samples, double held_still = 0)
     {
         const QPoint grip(10, 10);
         const double t0 = clock.now();
@@ -17,6 +17,7 @@ protected:
             at = QPoint(static_cast<int>(s.x), static_cast<int>(s.y)) + grip;
             mouse(QEvent::MouseMove, grip, at);
         }
+        clock.advance(held_still);
         mouse(QEvent::MouseButtonRelease, grip, at, Qt::NoButton);
     }
     std::string bubble_text(Pet& p) { return p.bubble ? p.bubble->text().toStdString() : ""; }
@@ -90,6 +91,36 @@ TEST_F(PointerTest, ThrowDropAndSingleMotion)
     drag(p, {{0, 100, 100}, {0.1, 300, 100}});
     EXPECT_EQ(p.state, PetState::idle) << "with gravity off a drag never throws";
     EXPECT_TRUE(p.support.is_nothing());
+}
+
+// A pointer held still sends no motion: only what the drag did in the last 0.1 s before the
+// release can throw the pet.
+TEST_F(PointerTest, OnlyTheMotionJustBeforeTheReleaseThrows)
+{
+    Pet& p = still_pet();
+    const std::vector<Sample> fast = {{0, 100, 300},    {0.02, 140, 300}, {0.04, 180, 300},
+                                      {0.06, 220, 300}, {0.08, 260, 300}, {0.1, 300, 300}}; // 2000 px/s
+    // 300 px at once, a pause, then 1 px in 50 ms.
+    const std::vector<Sample> paused = {{0, 100, 300}, {0.05, 400, 300}, {0.95, 401, 300}, {1.0, 402, 300}};
+    struct Case {
+        const char* what;
+        const std::vector<Sample>& samples;
+        double held_still;
+        double vx; // 0: dropped, falling at rest
+    } cases[] = {
+        {"let go at once", fast, 0, 40},    {"let go 50 ms after the last motion", fast, 0.05, 40},
+        {"held still 0.2 s", fast, 0.2, 0}, {"held still 1 s", fast, 1.0, 0},
+        {"held still 2.5 s", fast, 2.5, 0}, {"a fast start, a pause, one slow motion", paused, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.vx = p.vy = 0;
+        drag(p, c.samples, c.held_still);
+        EXPECT_EQ(p.state, PetState::air);
+        EXPECT_EQ(p.vx, c.vx);
+        EXPECT_EQ(p.thrown, c.vx != 0);
+        p.thrown = false;
+    }
 }
 
 TEST_F(PointerTest, HardLandingAfterAThrowDazes)
@@ -189,5 +220,39 @@ TEST_F(PointerTest, ReleasedOffTheScreenItComesBackInside)
             EXPECT_EQ(QPoint(static_cast<int>(p.x), static_cast<int>(p.y)), c.kept);
             EXPECT_EQ(p.root->pos(), c.kept);
         }
+    }
+}
+
+// A release that never reaches the pet (a dialog or another program took it) does not leave it
+// held in the air: once the button is found up, it is let go where it is, never thrown, and a
+// press that did not move it is no click.
+TEST_F(PointerTest, AHoldWhoseReleaseNeverCameEndsWhenTheButtonIsFoundUp)
+{
+    Pet& p = still_pet();
+    rng.strict = false; // the landing draws the next wander
+    const int ground = p.monitor().ground() - 56;
+    for (bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "dragged" : "pressed only");
+        p.x = 900, p.y = ground, p.support = Support::ground(), p.state = PetState::idle;
+        p.close_bubble();
+        mouse(QEvent::MouseButtonPress, {30, 20}, {930, ground + 20});
+        if (moved)
+            for (int i = 1; i <= 4; ++i) { // fast, up and to the left
+                clock.advance(0.02);
+                mouse(QEvent::MouseMove, {30, 20}, {930 - 50 * i, ground + 20 - 50 * i});
+            }
+        ticks(5);
+        ASSERT_TRUE(root().pointer.holding());
+        const QPoint held = p.root->pos();
+        primary_down_ = false; // the button went up somewhere else
+        ticks(1);
+        EXPECT_FALSE(root().pointer.holding());
+        EXPECT_EQ(p.state, moved ? PetState::air : PetState::idle);
+        EXPECT_EQ(p.vx, 0) << "not thrown";
+        for (int i = 0; i < 100 && !p.support.is_ground(); ++i)
+            ticks(1);
+        EXPECT_EQ(p.root->pos(), QPoint(held.x(), ground)) << "fell straight down from where it was held";
+        mouse(QEvent::MouseButtonRelease, {30, 20}, {930, ground + 20}, Qt::NoButton); // late, if at all
+        EXPECT_FALSE(p.bubble) << "no click";
     }
 }
