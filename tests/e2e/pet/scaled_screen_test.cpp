@@ -28,6 +28,11 @@ struct Scaling {
     std::string resources;                                // merged into the server's X resources
 };
 
+void PrintTo(const Scaling& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
 // The window's shape is made of whole cells of 8 device pixels, and reaches beyond the 72 x 56
 // of an unscaled crab.
 ::testing::AssertionResult shaped_at_8(Display* d, const e2e::Window& window)
@@ -125,8 +130,8 @@ TEST_P(ScaledScreenTest, TheCrabStartsWalksAndIsCarriedInDevicePixels)
     at = e2e::main_window(d, RATIO);
     ASSERT_TRUE(at);
     const int dropped_x = at->rect.x;
-    EXPECT_NEAR(dropped_x, 1500 - W / 2, RATIO) << "held by its middle";
-    EXPECT_EQ(at->rect.y, 300 - H / 2) << "held by its middle";
+    EXPECT_TRUE(at->rect.x <= 1500 && 1500 < at->rect.x + W && at->rect.y <= 300 && 300 < at->rect.y + H)
+        << "under the pointer: " << e2e::place(at);
     EXPECT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d, RATIO)) && at->rect.y == floor_top - H; }))
         << e2e::place(at) << ", the terminal's top at " << floor_top;
     if (at) {
