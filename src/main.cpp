@@ -8,6 +8,7 @@
 
 #include "ai/brain.h"
 #include "app/toolkit_messages.h"
+#include "app/toolkit_pixels_desktop.h"
 #include "pinchlet/pinchlet.h"
 #include "build_info.h"
 #include "core/config.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     SystemClock clock;
     StdRng rng;
     const auto beeper = make_beeper();
-    Pinchlet pinchlet(PetServices{clock, rng, make_desktop(), *beeper, keys, ai_settings(config),
+    Pinchlet pinchlet(PetServices{clock, rng, in_toolkit_pixels(make_desktop()), *beeper, keys, ai_settings(config),
                                   conf_dir / "state.json", make_http_client(),
                                   [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs,
                                   store, store != nullptr, config.check_updates});

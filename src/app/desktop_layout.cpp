@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
-
 ScreenLayout desktop_layout(Desktop& desktop)
 {
     std::vector<Monitor> screens;
@@ -16,15 +14,5 @@ ScreenLayout desktop_layout(Desktop& desktop)
         const QRect r = screen->geometry();
         screens.push_back({r.x(), r.y(), r.width(), r.height()});
     }
-    // The server's heads are in device pixels; the pet, like the toolkit's screens, counts in the
-    // toolkit's pixels, which a scale factor (2 on a high-density screen) makes larger.
-    const double ratio = primary_screen ? primary_screen->devicePixelRatio() : 1.0;
-    std::vector<Monitor> heads = desktop.monitor_heads();
-    if (ratio > 0 && ratio != 1.0)
-        for (Monitor& head : heads) {
-            auto scaled = [ratio](int v) { return static_cast<int>(std::lround(v / ratio)); };
-            const int left = scaled(head.left), top = scaled(head.top);
-            head = {left, top, scaled(head.right()) - left, scaled(head.bottom()) - top};
-        }
-    return choose_layout(screens, primary, heads);
+    return choose_layout(screens, primary, desktop.monitor_heads());
 }

@@ -17,7 +17,7 @@ struct Corners {
     int bottom = 0;
 };
 
-// One monitor's rectangle on the desktop, in device pixels.
+// One monitor's rectangle on the desktop, in the pet's (the toolkit's) pixels.
 struct Monitor {
     int left = 0;
     int top = 0;

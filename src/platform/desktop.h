@@ -40,6 +40,10 @@ public:
     virtual std::vector<Platform> window_platforms() = 0;
     // Moves the mouse pointer.
     virtual void set_cursor_pos(double x, double y) = 0;
+    // Whether the places and sizes here are the system's device pixels (X11, Windows), which a
+    // scaled screen makes more of than the windowing toolkit's; otherwise they are the toolkit's
+    // own (macOS's points).
+    virtual bool counts_device_pixels() { return true; }
     // The focused window's rectangle while it is fullscreen (on X11 in _NET_WM_STATE_FULLSCREEN,
     // on Windows a foreground window covering its monitor, on macOS a fullscreen space); nothing
     // when there is none or the system cannot tell. Where watch_changes is kept, the answer

@@ -167,6 +167,9 @@ public:
         if (q && std::isfinite(x) && std::isfinite(y))
             q->CGWarpMouseCursorPosition(QuartzPoint{x, y});
     }
+
+    // Quartz counts in points, as the toolkit does.
+    bool counts_device_pixels() override { return false; }
 };
 
 } // namespace

@@ -5,10 +5,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/device_pixels.h"
 #include "platform/x11/xcb_lib.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool stop_toolkit_events(Window id, std::uint32_t events)
 // are moved only by us and never resized or re-shown by Qt after they appear, so Qt needs no
 // news of their moves: its connection stops listening to their structure events. MapNotify of the
 // first show has been generated before this request reaches the server, as both go over Qt's
-// connection in order.
+// connection in order. The place is in the toolkit's pixels, as the toolkit's own move takes it.
 void move_window(QWidget* win, int x, int y)
 {
     Display* display = x_display();
@@ -77,8 +78,11 @@ void move_window(QWidget* win, int x, int y)
         }
         win->setProperty("pinchlet-moved-by-us", true);
     }
+    // X's coordinates are 16-bit: a window sent far away stays far away.
+    const QPoint at = to_device({x, y});
+    auto x16 = [](int v) { return std::clamp(v, -32768, 32767); };
     std::lock_guard lock(x_mutex());
-    xlib().MoveWindow(display, id, x, y);
+    xlib().MoveWindow(display, id, x16(at.x()), x16(at.y()));
     xlib().Flush(display);
 }
 
@@ -138,12 +142,11 @@ void keep_behind(QWidget* win, QWidget* dialog)
 
 void prepare_toolkit()
 {
-    // Device pixels throughout, as the desktop tools report them; the xcb platform also under
-    // XWayland.
+    // The xcb platform, also under XWayland. The toolkit's scaling stays as the desktop asks for
+    // it (Xft.dpi, QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS): the crab, its bubbles and its menu
+    // grow with the screen's scale as one.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING"))
-        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
 }
 
 void init_window_shaping()
@@ -189,11 +192,10 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
     std::vector<XRectangle> xrects;
     xrects.reserve(rects.size());
     for (const ShapeRect& r : rects) {
-        auto scaled = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
-        const int x0 = scaled(r.x), y0 = scaled(r.y);
+        const int x0 = to_device(r.x, ratio), y0 = to_device(r.y, ratio);
         xrects.push_back({static_cast<short>(x0), static_cast<short>(y0),
-                          static_cast<unsigned short>(scaled(r.x + r.w) - x0),
-                          static_cast<unsigned short>(scaled(r.y + r.h) - y0)});
+                          static_cast<unsigned short>(to_device(r.x + r.w, ratio) - x0),
+                          static_cast<unsigned short>(to_device(r.y + r.h, ratio) - y0)});
     }
     auto send = [&] {
         xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(), static_cast<int>(xrects.size()),

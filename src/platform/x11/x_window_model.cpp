@@ -27,11 +27,11 @@ bool window_manager_lists_clients(Window root)
 } // namespace
 
 XWindowModel::XWindowModel(Window root)
-    : root_(root), client_list_(x_atom("_NET_CLIENT_LIST")), net_wm_name_(x_atom("_NET_WM_NAME")), wm_name_(XA_WM_NAME),
-      frame_extents_(x_atom("_NET_FRAME_EXTENTS")), active_window_(x_atom("_NET_ACTIVE_WINDOW")),
+    : root_(root), keeper_(root), client_list_(x_atom("_NET_CLIENT_LIST")), net_wm_name_(x_atom("_NET_WM_NAME")),
+      wm_name_(XA_WM_NAME), frame_extents_(x_atom("_NET_FRAME_EXTENTS")), active_window_(x_atom("_NET_ACTIVE_WINDOW")),
       wm_state_(x_atom("_NET_WM_STATE"))
 {
-    select(root_, PropertyChangeMask);
+    select(root_, PropertyChangeMask | (keeper_.unmanaged() ? SubstructureNotifyMask : 0));
     check_selects();
 }
 
@@ -59,8 +59,10 @@ bool XWindowModel::take_events()
     while (xlib().Pending(display)) {
         XEvent event;
         xlib().NextEvent(display, &event);
+        keeper_.note(event);
         changed = note(event) || changed;
     }
+    keeper_.restack_if_due();
     return changed;
 }
 

@@ -6,6 +6,7 @@
 // _NET_WM_STATE. A window's facts are read when it is
 // first listed and again only when an event says they changed, so a still desktop costs no
 // request at all. Include only from .cpp files of this folder, after Qt.
+#include "platform/x11/x_stack_keeper.h"
 #include "platform/x11/x_window_facts.h"
 #include "platform/x11/xcb_lib.h"
 
@@ -21,7 +22,8 @@ public:
     std::vector<XWindowFacts> clients();
 
     // Takes in the events that have come; reports whether any of them changed the window list or
-    // a window's facts, which the next clients() reads again. Hold x_mutex().
+    // a window's facts, which the next clients() reads again. Without a window manager, puts the
+    // program's windows back on top when another's has come above them. Hold x_mutex().
     bool take_events();
 
     // The focused client's rectangle while it is fullscreen and shown; read again only when
@@ -63,6 +65,7 @@ private:
     std::optional<ScreenRect> front_; // its rectangle while it is fullscreen
     bool front_stale_ = true;
     unsigned long requests_ = 0;
+    XStackKeeper keeper_;
     Atom client_list_, net_wm_name_, wm_name_, frame_extents_, active_window_, wm_state_;
 };
 

@@ -7,6 +7,7 @@
 // sees both, and the second goes away under the pet and comes back.
 
 #include "core/sprites.h"
+#include "carry.h"
 #include "pet_process.h"
 
 // After every other header: X11 defines None, Bool, Status and more.
@@ -19,80 +20,6 @@ namespace {
 constexpr int FIRST_GROUND_Y = 1080 - 80 - SPRITE_H;  // the window's top on the first monitor's ground
 constexpr int SECOND_GROUND_Y = 1024 - 80 - SPRITE_H; // and on the second's
 constexpr int EDGE = 1920;
-
-// xdotool on the test's own server.
-void xdotool(const std::string& display, std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"env", "DISPLAY=" + display, "xdotool"});
-    xdesk::capture(args);
-}
-
-void pointer_to(const std::string& display, int x, int y)
-{
-    xdotool(display, {"mousemove", std::to_string(x), std::to_string(y)});
-}
-
-// Takes the pet by its middle: pressed, it follows the pointer lifted 40 px. A pet that hopped or
-// walked away under the press is taken again. The pointer's place then, if it was taken.
-std::optional<std::pair<int, int>> grab(const std::string& display, Display* d)
-{
-    std::pair<int, int> held;
-    const bool taken = e2e::eventually(60s, [&] {
-        const auto at = e2e::main_window(d);
-        if (!at)
-            return false;
-        const int x = at->rect.x + SPRITE_W / 2, y = at->rect.y + SPRITE_H / 2;
-        pointer_to(display, x, y);
-        xdotool(display, {"mousedown", "1"});
-        held = {x, y - 40};
-        pointer_to(display, held.first, held.second);
-        if (e2e::eventually(5s, [&] {
-                const auto now = e2e::main_window(d);
-                return now && now->rect.y <= at->rect.y - 30;
-            }))
-            return true;
-        xdotool(display, {"mouseup", "1"});
-        return false;
-    });
-    return taken ? std::optional(held) : std::nullopt;
-}
-
-// Carries the pet to (to_x, to_y) and lets it go there: held still, a drop, not a throw. A throw
-// is judged from the pet's last six samples of the drag, so the pointer then moves on between
-// to_x and to_x + 1 until the pet's window has followed eight such steps, each taken before the
-// next (a monitor that has just come is taken in a moment after xrandr returns: until then the
-// window stays on the old monitors). False when it was not taken or never came.
-bool carry(const std::string& display, Display* d, int to_x, int to_y)
-{
-    if (!grab(display, d))
-        return false;
-    pointer_to(display, to_x, to_y);
-    bool step = false;
-    std::optional<int> followed; // the window's x after the last step it followed
-    int steps = 0;
-    const bool came = e2e::eventually(30s, [&] {
-        const auto now = e2e::main_window(d);
-        const bool under = now && now->rect.x <= to_x && to_x < now->rect.x + SPRITE_W && now->rect.y <= to_y
-            && to_y < now->rect.y + SPRITE_H;
-        if (under && followed && now->rect.x == *followed)
-            return false; // the last step not yet taken
-        if (under) {
-            followed = now->rect.x;
-            if (++steps >= 8)
-                return true;
-        }
-        step = !step;
-        pointer_to(display, to_x + (step ? 1 : 0), to_y);
-        return false;
-    });
-    xdotool(display, {"mouseup", "1"});
-    return came;
-}
-
-std::string place(const std::optional<e2e::Window>& at)
-{
-    return "at " + (at ? std::to_string(at->rect.x) + "," + std::to_string(at->rect.y) : "-");
-}
 
 } // namespace
 
@@ -118,17 +45,17 @@ TEST_F(MonitorsTest, ThePetIsCarriedOntoTheSecondMonitorAndWalksBackAcrossTheEdg
     // Carried onto the second monitor, held still a moment (a drop, not a throw), and let go:
     // it falls onto the second monitor's own ground line and stays on that monitor.
     ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
-        << place(at);
-    ASSERT_TRUE(carry(server.display(), d, 2600, 300)) << place(e2e::main_window(d));
+        << e2e::place(at);
+    ASSERT_TRUE(e2e::carry(server.display(), d, 2600, 300)) << e2e::place(e2e::main_window(d));
     EXPECT_TRUE(e2e::eventually(20s, [&] {
         return (at = e2e::main_window(d)) && at->rect.y == SECOND_GROUND_Y && at->rect.x + SPRITE_W / 2 >= EDGE;
-    })) << place(at);
+    })) << e2e::place(at);
 
     // Its wanders take it along the ground, across the edge onto the first monitor, where it
     // drops onto that monitor's lower ground. (A walk's end is random: a generous deadline.)
     EXPECT_TRUE(e2e::eventually(300s, [&] {
         return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + SPRITE_W / 2 < EDGE;
-    })) << place(at);
+    })) << e2e::place(at);
     XCloseDisplay(d);
 }
 
@@ -154,25 +81,25 @@ TEST_F(MonitorsTest, AMonitorGoingAwayTakesThePetToTheOtherOneAndOneAddedIsWalka
     pet.start("unix:path=/nonexistent", server.display());
     std::optional<e2e::Window> at;
     ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
-        << place(at);
+        << e2e::place(at);
     EXPECT_EQ(at->rect.x, 1920 / 2);
     const auto on_second = [&] {
         return (at = e2e::main_window(d)) && at->rect.y == SECOND_GROUND_Y && at->rect.x >= EDGE;
     };
-    ASSERT_TRUE(carry(server.display(), d, 2600, 300)) << place(e2e::main_window(d));
-    ASSERT_TRUE(e2e::eventually(20s, on_second)) << place(at);
+    ASSERT_TRUE(e2e::carry(server.display(), d, 2600, 300)) << e2e::place(e2e::main_window(d));
+    ASSERT_TRUE(e2e::eventually(20s, on_second)) << e2e::place(at);
 
     // The monitor it stands on goes away: it is on the first one's ground.
     xrandr({"--delmonitor", "second"});
     EXPECT_TRUE(e2e::eventually(20s, [&] {
         return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + SPRITE_W <= EDGE;
-    })) << place(at);
+    })) << e2e::place(at);
 
     // It comes back, and the pet can be set down on it again.
     xrandr(second);
     ASSERT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y; }))
-        << place(at);
-    ASSERT_TRUE(carry(server.display(), d, 2600, 300)) << place(e2e::main_window(d));
-    EXPECT_TRUE(e2e::eventually(20s, on_second)) << place(at);
+        << e2e::place(at);
+    ASSERT_TRUE(e2e::carry(server.display(), d, 2600, 300)) << e2e::place(e2e::main_window(d));
+    EXPECT_TRUE(e2e::eventually(20s, on_second)) << e2e::place(at);
     XCloseDisplay(d);
 }

@@ -124,6 +124,43 @@ void OwnXServer::stop()
     pid_ = -1;
 }
 
+OwnProgram::OwnProgram(const std::vector<std::string>& argv, const std::string& display)
+{
+    std::vector<std::string> env{"DISPLAY=" + display};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp, args;
+    for (auto& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words = argv;
+    for (auto& w : words)
+        args.push_back(w.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+OwnProgram::~OwnProgram()
+{
+    stop();
+}
+
+void OwnProgram::stop()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -260,10 +297,15 @@ std::optional<Window> wait_main_window(std::chrono::milliseconds limit, int rati
 
 std::vector<xdesk::Rect> shape_of(unsigned long window)
 {
+    return shape_of(display(), window);
+}
+
+std::vector<xdesk::Rect> shape_of(Display* d, unsigned long window)
+{
     std::vector<xdesk::Rect> rects;
     int count = 0;
     int ordering = 0;
-    XRectangle* got = XShapeGetRectangles(display(), window, ShapeBounding, &count, &ordering);
+    XRectangle* got = XShapeGetRectangles(d, window, ShapeBounding, &count, &ordering);
     for (int i = 0; got && i < count; ++i)
         rects.push_back({got[i].x, got[i].y, got[i].width, got[i].height});
     if (got)

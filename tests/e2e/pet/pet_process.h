@@ -66,6 +66,22 @@ private:
     pid_t pid_ = -1;
 };
 
+// A program of the test's own (a window manager, an xterm) shown on `display`, its output thrown
+// away; ended when it goes away.
+class OwnProgram {
+public:
+    OwnProgram(const std::vector<std::string>& argv, const std::string& display);
+    ~OwnProgram();
+    OwnProgram(const OwnProgram&) = delete;
+    OwnProgram& operator=(const OwnProgram&) = delete;
+
+    bool ok() const { return pid_ > 0; }
+    void stop(); // ends it now, as it would be killed, and waits for it
+
+private:
+    pid_t pid_ = -1;
+};
+
 // The visible windows titled "pinchlet-pet", with their places on the root: on the test's display,
 // or on the display of a connection of the test's own.
 std::vector<Window> pet_windows();
@@ -93,8 +109,10 @@ bool choose_menu_entry(const Window& pet, int n);
 // listing and the question about it, and that is no failure.
 void ignore_x_errors();
 
-// The bounding shape of a window, read back from the X server.
+// The bounding shape of a window, read back from the X server (of the test's display, or of a
+// connection of the test's own).
 std::vector<xdesk::Rect> shape_of(unsigned long window);
+std::vector<xdesk::Rect> shape_of(_XDisplay* display, unsigned long window);
 // Whether `window` (with the frame the window manager put around it) stacks in front of `other`.
 bool in_front_of(unsigned long window, unsigned long other);
 // Whether the window is override-redirect (not managed by the window manager).
