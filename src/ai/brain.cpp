@@ -61,7 +61,7 @@ void start_detached(std::function<void()> work)
 Brain::Brain(Clock& clock, Rng& rng, std::shared_ptr<Desktop> desktop, std::shared_ptr<EventQueue> queue,
              std::shared_ptr<ApiKeys> keys, AiSettings settings, std::shared_ptr<HttpClient> http,
              HappinessFn happiness, CaptureFn capture, SayFn say, WorkerFn start_worker)
-    : next_brain(clock.now() + 60), next_help(clock.now() + 240), clock_(clock), rng_(rng),
+    : next_brain(clock.monotonic() + 60), next_help(clock.monotonic() + 240), clock_(clock), rng_(rng),
       desktop_(std::move(desktop)), queue_(std::move(queue)), ai_(settings, std::move(keys), std::move(http)),
       name_(settings.user_name), happiness_(std::move(happiness)), capture_(std::move(capture)), say_(std::move(say)),
       start_worker_(start_worker ? std::move(start_worker) : start_detached)
@@ -70,7 +70,7 @@ Brain::Brain(Clock& clock, Rng& rng, std::shared_ptr<Desktop> desktop, std::shar
 
 void Brain::brain_now(const std::string& extra, const std::optional<std::string>& fallback)
 {
-    const auto now = static_cast<std::time_t>(clock_.now());
+    const auto now = static_cast<std::time_t>(clock_.wall());
     std::string prompt = brain_prompt(desktop_->foreground_title(), happiness_(), extra, name_, prompt_time(now));
     start_worker_([ai = ai_, queue = queue_, prompt = std::move(prompt), fallback] {
         ai.ask_gemini(prompt, *queue, std::nullopt, BRAIN_MAX_TOKENS, fallback);
@@ -86,7 +86,7 @@ void Brain::help_now(bool quiet)
 {
     if (!quiet)
         say_(with_name(HELP_ANNOUNCEMENT, name_));
-    HelpJob job{ai_, queue_, desktop_, capture_, name_, happiness_(), static_cast<std::time_t>(clock_.now()), quiet};
+    HelpJob job{ai_, queue_, desktop_, capture_, name_, happiness_(), static_cast<std::time_t>(clock_.wall()), quiet};
     start_worker_([job = std::move(job)] { _help_worker(job); });
 }
 

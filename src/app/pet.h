@@ -89,7 +89,10 @@ public:
             on_event(kind);
     }
     std::function<void(const std::string& kind)> on_event;
-    double now() const { return world.clock.now(); }
+    // The time every deadline, cooldown and interval is planned on: it never steps (Clock).
+    double now() const { return world.clock.monotonic(); }
+    // The calendar time: for the time of day and for times saved or shared with another program.
+    double wall_time() const { return world.clock.wall(); }
 
     PetWorld world;
     QPointer<PictureWindow> root;

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::string bracket_at(double now)
+std::string bracket_at(double wall_time)
 {
-    return hour_bracket(local_tm(static_cast<std::time_t>(now)).tm_hour);
+    return hour_bracket(local_tm(static_cast<std::time_t>(wall_time)).tm_hour);
 }
 
 // The states in which the pet is neither put to sleep nor sent to steal.
@@ -25,8 +25,9 @@ bool busy(PetState s)
 } // namespace
 
 Watcher::Watcher(Pet& pet, Critters& critters, IdleCache& idle_cache, PointerPos pointer_pos_at, std::string user_name)
-    : logoff_next(pet.now() + LOGOFF_AFTER), bracket(bracket_at(pet.now())), pointer_pos(std::move(pointer_pos_at)),
-      pet_(pet), critters_(critters), idle_cache_(idle_cache), user_name_(std::move(user_name))
+    : logoff_next(pet.now() + LOGOFF_AFTER), bracket(bracket_at(pet.wall_time())),
+      pointer_pos(std::move(pointer_pos_at)), pet_(pet), critters_(critters), idle_cache_(idle_cache),
+      user_name_(std::move(user_name))
 {
 }
 
@@ -39,7 +40,7 @@ void Watcher::_watch()
         stole_this_idle = false;
     sleep_or_steal(now, idle);
     logoff_reminder(now, idle);
-    greet_new_bracket(now);
+    greet_new_bracket();
     count_youtube(title);
     comment_on(now, title);
 }
@@ -84,9 +85,9 @@ void Watcher::logoff_reminder(double now, double idle)
     }
 }
 
-void Watcher::greet_new_bracket(double now)
+void Watcher::greet_new_bracket()
 {
-    const std::string b = bracket_at(now);
+    const std::string b = bracket_at(pet_.wall_time());
     if (b == bracket)
         return;
     bracket = b;

@@ -45,7 +45,7 @@ public:
 private:
     void sleep_or_steal(double now, double idle);
     void logoff_reminder(double now, double idle);
-    void greet_new_bracket(double now);
+    void greet_new_bracket();
     void count_youtube(const std::string& title);
     void comment_on(double now, const std::string& title);
 

@@ -5,7 +5,8 @@
 
 void Companion::_couple_poll()
 {
-    const double now = pet_.now();
+    // The companion's times are calendar times, shared with the other program through the files.
+    const double now = pet_.wall_time();
     // A failed write is tried again at the next poll.
     write_file_atomic(me_, exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
 

@@ -13,7 +13,7 @@ class Companion {
 public:
     Companion(Pet& pet, const std::filesystem::path& dir) : me_(dir / COUPLE_ME), her_(dir / COUPLE_HER), pet_(pet) { }
 
-    void couple_ev(const std::string& kind) { exchange.couple_ev(kind, pet_.now()); }
+    void couple_ev(const std::string& kind) { exchange.couple_ev(kind, pet_.wall_time()); }
     // One exchange; throws CoupleError on malformed content of the companion's file.
     void _couple_poll();
 

@@ -5,13 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <ctime>
-
 #include "app/bubble.h"
 #include "app/desktop_layout.h"
 #include "app/picture_window.h"
 #include "core/lines.h"
-#include "core/local_time.h"
 #include "core/saved_state.h"
 #include "core/tick.h"
 #include "pinchlet/menu.h"
@@ -115,7 +112,8 @@ void Pinchlet::fit_screens()
 
 void Pinchlet::start_timers()
 {
-    const std::string bracket = hour_bracket(local_tm(static_cast<std::time_t>(pet.now())).tm_hour);
+    // The part of the day when the pet was made.
+    const std::string bracket = watcher.bracket;
     guarded_once(pet.root, 900, "greeting",
                  [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)), wake(); });
     tick_timer_ = std::make_unique<TickTimer>([this] {

@@ -2,7 +2,7 @@
 
 double IdleCache::idle_seconds_cached(double max_age)
 {
-    double now = clock_.now();
+    double now = clock_.monotonic();
     if (now - measured_at_ > max_age) {
         value_ = desktop_.idle_seconds();
         measured_at_ = now;

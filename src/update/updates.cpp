@@ -32,11 +32,11 @@ Updates::~Updates()
 
 void Updates::check_update(bool manual)
 {
-    if (!manual && (!automatic_check_ || pet_.now() < state_real(pet_.st, "update_snooze", 0.0)))
+    if (!manual && (!automatic_check_ || pet_.wall_time() < state_real(pet_.st, "update_snooze", 0.0)))
         return;
     if (manual)
         pet_.say("Checking for a newer me… 🔎");
-    const auto now = static_cast<std::int64_t>(pet_.now());
+    const auto now = static_cast<std::int64_t>(pet_.wall_time());
     start_worker_([q = pet_.q, http = http_, site = site_url_, now, manual] {
         if (auto message = update_check_message(fetch_latest_version(*http, site, now), manual))
             q->put(std::move(*message));
@@ -72,7 +72,8 @@ void Updates::close_update()
 
 void Updates::do_postpone()
 {
-    pet_.st["update_snooze"] = pet_.now() + UPDATE_SNOOZE;
+    // A calendar time: the snooze outlives the program in state.json.
+    pet_.st["update_snooze"] = pet_.wall_time() + UPDATE_SNOOZE;
     pet_.save_state();
     close_update();
     pet_.wave("Okay, later. I'll nudge you again tomorrow. 💤");

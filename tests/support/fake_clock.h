@@ -30,15 +30,27 @@ private:
     std::optional<std::string> saved_;
 };
 
-// A clock that moves only when told to.
+// A clock that moves only when told to. Its wall clock and its monotonic clock start at the same
+// time and run together, unless a test steps the wall clock alone, as the user or the network
+// steps a system's clock.
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(double start = 1'700'000'000.0) : t_(start) { }
-    double now() const override { return t_; }
-    void set(double t) { t_ = t; }
-    void advance(double seconds) { t_ += seconds; }
+    explicit FakeClock(double start = 1'700'000'000.0) : wall_(start), t_(start) { }
+    double wall() const override { return wall_; }
+    double monotonic() const override { return t_; }
+    // The time every deadline is planned on: the monotonic clock.
+    double now() const { return t_; }
+    // Moves both clocks to where the monotonic one reads t.
+    void set(double t) { advance(t - t_); }
+    void advance(double seconds)
+    {
+        t_ += seconds;
+        wall_ += seconds;
+    }
+    // The system's clock set forward or back: the monotonic clock does not see it.
+    void step_wall(double seconds) { wall_ += seconds; }
 
-    // Sets the clock to a calendar date and time in a time zone ("Europe/Berlin", "UTC", a POSIX
+    // Sets both clocks to a calendar date and time in a time zone ("Europe/Berlin", "UTC", a POSIX
     // "XXX-2" rule), and makes that zone the process's local zone until the clock goes away, so
     // that what the program sees as the local hour does not depend on the machine.
     void set_local(int year, int month, int day, int hour, int minute, const std::string& zone)
@@ -52,10 +64,11 @@ public:
         tm.tm_hour = hour;
         tm.tm_min = minute;
         tm.tm_isdst = -1;
-        t_ = static_cast<double>(std::mktime(&tm));
+        wall_ = t_ = static_cast<double>(std::mktime(&tm));
     }
 
 private:
+    double wall_;
     double t_;
     std::optional<ZoneOverride> zone_;
 };

@@ -37,7 +37,7 @@ protected:
 
     std::string expected_brain_prompt(const std::string& extra) const
     {
-        return brain_prompt("main.cpp - Editor", 64, extra, "Sam", prompt_time(static_cast<std::time_t>(clock.now())));
+        return brain_prompt("main.cpp - Editor", 64, extra, "Sam", prompt_time(static_cast<std::time_t>(clock.wall())));
     }
 
     FakeClock clock;

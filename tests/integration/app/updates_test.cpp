@@ -132,7 +132,7 @@ TEST_F(UpdatesTest, OneDialogAtATimeAndItsAnswers)
     // The close box postpones for a day, and the state on disk says so.
     updates._update_win->close();
     EXPECT_FALSE(updates._update_open);
-    EXPECT_DOUBLE_EQ(state_real(pet().st, "update_snooze", 0), clock.now() + UPDATE_SNOOZE);
+    EXPECT_DOUBLE_EQ(state_real(pet().st, "update_snooze", 0), clock.wall() + UPDATE_SNOOZE);
     EXPECT_NE(dir.read("state.json").find("\"update_snooze\""), std::string::npos);
 
     // "Update now": the download page here, from the worker; a second one meanwhile does nothing.

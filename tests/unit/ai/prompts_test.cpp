@@ -52,7 +52,7 @@ TEST(PromptTime, EnglishWeekdayAndTwentyFourHourClock)
 {
     FakeClock clock;
     clock.set_local(2024, 1, 2, 9, 5, "UTC");
-    const auto tuesday = static_cast<std::time_t>(clock.now());
+    const auto tuesday = static_cast<std::time_t>(clock.wall());
     struct Case {
         std::time_t t;
         const char* text;

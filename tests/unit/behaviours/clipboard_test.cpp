@@ -1,38 +1,12 @@
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QMimeData>
-
 #include "app/bubble.h"
 #include "ai/reply_text.h"
 #include "behaviours/clipboard_rules.h"
+#include "clipboard_copy.h"
 #include "core/error_log.h"
 #include "platform/clipboard_reader.h"
 #include "pet_fixture.h"
 
 namespace {
-
-// Puts text on the clipboard as another program would; `secret` marks it as a password manager does.
-void copy(const std::string& text, bool secret = false)
-{
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(text));
-    if (secret)
-        data->setData("x-kde-passwordManagerHint", "secret");
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    bool changed = false;
-    const auto watch = QObject::connect(clipboard, &QClipboard::changed, [&changed](QClipboard::Mode mode) {
-        changed = changed || mode == QClipboard::Clipboard;
-    });
-    clipboard->setMimeData(data, QClipboard::Clipboard);
-    // On Windows the change is announced by a window message, which the program's loop receives
-    // later; elsewhere at once.
-    const QDeadlineTimer deadline(2000);
-    while (!changed && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QObject::disconnect(watch);
-}
 
 class ClipboardTest : public PetTest {
 protected:

@@ -8,8 +8,8 @@ protected:
     void companion_says(long long id, const std::string& text)
     {
         dir.write("couple_bimsy.json",
-                  "{\"ts\": " + std::to_string(clock.now()) + ", \"say\": {\"id\": " + std::to_string(id)
-                      + ", \"text\": \"" + text + "\", \"at\": " + std::to_string(clock.now()) + "}}");
+                  "{\"ts\": " + std::to_string(clock.wall()) + ", \"say\": {\"id\": " + std::to_string(id)
+                      + ", \"text\": \"" + text + "\", \"at\": " + std::to_string(clock.wall()) + "}}");
     }
     std::string bubble_text() { return pet().bubble ? pet().bubble->text().toStdString() : ""; }
 };
