@@ -203,6 +203,9 @@ void Pinchlet::handle_queue()
         case MessageKind::keys:
             keys_arrived();
             break;
+        case MessageKind::page_shown:
+            pet.wave(message->text); // the user asked for it: said whatever the pet is doing
+            break;
         }
     }
 }
