@@ -175,8 +175,8 @@ std::vector<unsigned long> popups()
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a{};
         char* name = nullptr;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect
-            && a.width > 1 && a.height > 1 && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect && a.width > 1
+            && a.height > 1 && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
             found.push_back(children[i]);
         if (name)
             XFree(name);
