@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     // state is saved on the way out.
     std::atexit([] {
         if (Pinchlet* p = live_pet.load())
-            p->pet.save_state();
+            p->pet.save_state(false);
     });
     const int status = app.exec();
     live_pet = nullptr;

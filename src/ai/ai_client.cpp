@@ -3,12 +3,14 @@
 #include "ai/base64.h"
 #include "ai/providers.h"
 #include "ai/reply_text.h"
+#include "core/lines.h"
 #include "core/utf8_text.h"
 #include "core/error_log.h"
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,20 @@ std::string ask_one(HttpClient& http, const HttpRequest& request, Provider provi
     }
 }
 
+// "OpenRouter", "OpenRouter or Gemini", "OpenRouter, Gemini or Mistral"; "any provider" for none.
+std::string providers_named(const std::vector<Provider>& providers)
+{
+    if (providers.empty())
+        return "any provider";
+    std::string named;
+    for (std::size_t i = 0; i < providers.size(); ++i) {
+        if (i > 0)
+            named += i + 1 == providers.size() ? " or " : ", ";
+        named += provider_title(providers[i]);
+    }
+    return named;
+}
+
 } // namespace
 
 AiClient::AiClient(AiSettings settings, std::shared_ptr<ApiKeys> keys, std::shared_ptr<HttpClient> http)
@@ -79,19 +95,22 @@ void AiClient::ask_gemini(const std::string& prompt, EventQueue& out_q,
 {
     KeySet keys;
     try {
-        keys = keys_->copy();
+        bool keys_loading = false;
+        keys = keys_->copy(&keys_loading);
         bool has_fallback = fallback && !fallback->empty();
         if (!keys.any()) {
             if (has_fallback)
-                out_q.say(NO_KEY_LINE);
+                out_q.say(keys_loading ? KEYS_LOADING_LINE : NO_KEY_LINE);
             return;
         }
         std::string image_b64 = read_image_b64(image_path);
+        std::vector<Provider> asked;
         for (Provider provider : PROVIDERS) {
             const std::string& key = provider_key(provider, keys);
             if (key.empty() || provider_address(provider, settings_).empty())
                 continue; // no key, or an unusable address (logged once, when config.json was read)
             HttpRequest request = provider_request(provider, settings_, key, prompt, image_b64, max_tokens);
+            asked.push_back(provider);
             std::string text;
             try {
                 text = ask_one(*http_, request, provider);
@@ -105,7 +124,7 @@ void AiClient::ask_gemini(const std::string& prompt, EventQueue& out_q,
             }
         }
         if (has_fallback)
-            out_q.say(*fallback);
+            out_q.say(with_value(*fallback, PROVIDER_PLACEHOLDER, providers_named(asked)));
     } catch (const std::exception& e) {
         log_err("ask_gemini", redact(e.what(), keys));
     } catch (...) {

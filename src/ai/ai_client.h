@@ -12,7 +12,12 @@
 
 // Posted instead of a caller's fallback when no provider has a key.
 inline constexpr const char* NO_KEY_LINE =
-    "I have no AI brain yet — add a Gemini, OpenRouter or Mistral key in config.json!";
+    "I have no AI brain yet — add a Gemini, OpenRouter or Mistral key with \"Set API key…\" in my menu!";
+// Posted instead while no provider has a key and the credential store has not answered yet.
+inline constexpr const char* KEYS_LOADING_LINE = "My AI keys are still loading — ask me again in a moment! 🔑";
+// In a fallback line: the providers that were asked and gave no reply ("OpenRouter",
+// "OpenRouter or Gemini").
+inline constexpr const char* PROVIDER_PLACEHOLDER = "{provider}";
 
 // The most characters (code points) of a reply that are shown.
 inline constexpr std::size_t REPLY_MAX_CHARS = 240;
@@ -25,7 +30,8 @@ public:
 
     // Blocks for the whole exchange (up to settings.timeout_s per provider asked), so it runs on a
     // worker thread. Posts at most one "say" message to out_q; logs every provider failure under
-    // "ask_gemini[<provider>]"; never throws.
+    // "ask_gemini[<provider>]"; never throws. A fallback's PROVIDER_PLACEHOLDER names the
+    // providers that were asked in vain.
     void ask_gemini(const std::string& prompt, EventQueue& out_q,
                     const std::optional<std::filesystem::path>& image_path = std::nullopt, int max_tokens = 100,
                     const std::optional<std::string>& fallback = std::nullopt) const noexcept;

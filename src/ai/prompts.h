@@ -9,12 +9,13 @@
 inline constexpr const char* ROAST_INSTRUCTION =
     "{name} just clicked 'Roast me' and is ASKING for it. Deliver an actual playful ROAST about "
     "their current activity or habits — savage but loving, like a best friend would.";
+// The fallbacks name the providers that were asked ({provider}, filled in by the AI client).
 inline constexpr const char* ROAST_FALLBACK =
-    "I tried to roast you but my brain couldn't reach Gemini. Check your internet... and consider "
+    "I tried to roast you but my brain couldn't reach {provider}. Check your internet... and consider "
     "yourself lucky. 🔥";
 inline constexpr const char* HELP_ANNOUNCEMENT = "Let me look at your screen, {name}... 🔍";
 inline constexpr const char* HELP_FALLBACK =
-    "Hmm, I looked but my brain didn't answer. Check internet / Gemini key, then ask me again?";
+    "Hmm, I looked but my brain didn't answer. Check internet / {provider} key, then ask me again?";
 inline constexpr const char* WORK_TIP_INSTRUCTION = "Offer one helpful work tip.";
 inline constexpr const char* NAG_INSTRUCTION = "Give him a random short pestering check-in.";
 

@@ -84,6 +84,19 @@ const std::string& provider_address(Provider provider, const AiSettings& setting
     return settings.mistral_url;
 }
 
+const char* provider_title(Provider provider)
+{
+    switch (provider) {
+    case Provider::openrouter:
+        return "OpenRouter";
+    case Provider::gemini:
+        return "Gemini";
+    case Provider::mistral:
+        return "Mistral";
+    }
+    return "";
+}
+
 const char* provider_name(Provider provider)
 {
     switch (provider) {

@@ -14,6 +14,8 @@ inline constexpr const char* GEMINI_MODEL = "gemini-2.5-flash";
 
 // "openrouter", "gemini" or "mistral".
 const char* provider_name(Provider provider);
+// "OpenRouter", "Gemini" or "Mistral", as the user knows them.
+const char* provider_title(Provider provider);
 // The provider's key in a key set.
 const std::string& provider_key(Provider provider, const KeySet& keys);
 

@@ -48,9 +48,27 @@ Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
         paragraphs_.push_back(std::move(layout));
     }
     const QMargins& pad = style.padding;
+    text_height_ = static_cast<int>(std::ceil(y));
     setFixedSize(static_cast<int>(std::ceil(widest)) + pad.left() + pad.right() + 2 * BORDER,
-                 static_cast<int>(std::ceil(y)) + pad.top() + pad.bottom() + 2 * BORDER);
+                 text_height_ + pad.top() + pad.bottom() + 2 * BORDER);
     keep_inactive(this);
+}
+
+void Bubble::limit_height(int max_height)
+{
+    const int frame = style_.padding.top() + style_.padding.bottom() + 2 * BORDER;
+    int fits = 0;
+    for (const auto& layout : paragraphs_)
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const int bottom = static_cast<int>(std::ceil(layout->lineAt(i).rect().bottom()));
+            if (fits == 0 || bottom + frame <= max_height)
+                fits = std::max(fits, bottom);
+        }
+    if (fits + frame == height())
+        return;
+    text_height_ = fits;
+    setFixedHeight(fits + frame);
+    update();
 }
 
 Bubble::~Bubble() = default;
@@ -63,6 +81,7 @@ void Bubble::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setPen(style_.text);
     const QPointF origin(BORDER + style_.padding.left(), BORDER + style_.padding.top());
+    painter.setClipRect(QRectF(origin, QSizeF(width(), text_height_))); // lines left out stay out
     for (const auto& layout : paragraphs_)
         layout->draw(&painter, origin);
 }

@@ -30,6 +30,10 @@ public:
 
     const QString& text() const { return text_; }
 
+    // Keeps the bubble no taller than max_height (the monitor it is on): the lines that do not
+    // fit below the first are left out.
+    void limit_height(int max_height);
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -37,4 +41,5 @@ private:
     QString text_;
     Style style_;
     std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
+    int text_height_ = 0; // of the lines shown
 };

@@ -1,6 +1,7 @@
 #include "app/pet.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/desktop_layout.h"
 #include "app/picture_window.h"
@@ -53,10 +54,18 @@ void Pet::fullscreen_changed(std::optional<ScreenRect> front)
     fullscreen.update(root, front, static_cast<int>(x) + SPRITE_W / 2, static_cast<int>(y) + SPRITE_H / 2);
 }
 
-void Pet::save_state()
+void Pet::save_state(bool in_bubble)
 {
-    ::save_state(st, opt_sounds, brain_settled ? std::optional(opt_brain) : std::nullopt, opt_gravity,
-                 world.state_file);
+    const std::string why = ::save_state(st, opt_sounds, brain_settled ? std::optional(opt_brain) : std::nullopt,
+                                         opt_gravity, world.state_file);
+    if (why.empty())
+        return;
+    // Told once, not at every save: the log may be out of reach for the same reason.
+    const std::string where = world.state_file.string();
+    std::fprintf(stderr, "pinchlet: settings cannot be saved to %s: %s\n", where.c_str(), why.c_str());
+    std::fflush(stderr);
+    if (in_bubble)
+        say("I can't save my settings: " + why + ". I'll try again at the next change. 💾");
 }
 
 void Pet::beep(int freq, int dur)

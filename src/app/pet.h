@@ -80,7 +80,10 @@ public:
     // now: the pet leaves that screen, or comes back.
     void fullscreen_changed(std::optional<ScreenRect> front);
 
-    void save_state();
+    // Writes the saved state. A save that fails where the last one worked, or for a new reason, is
+    // told once: on standard error and, unless in_bubble is off (no window may open then), in a
+    // bubble. The next save tries again.
+    void save_state(bool in_bubble = true);
     void beep(int freq, int dur);
     // Tells whoever listens (the companion link) of a life event: "dazed", "commit", "intervene".
     void publish_event(const std::string& kind)

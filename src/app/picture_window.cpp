@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "app/dialog_front.h"
 #include "platform/window_look.h"
 
 Qt::WindowFlags pet_window_flags()
@@ -23,6 +24,8 @@ void popup_menu(QMenu* menu, QPoint at)
     QObject::connect(menu, &QMenu::aboutToHide, menu, [before] {
         QTimer::singleShot(0, QCoreApplication::instance(), [before] { give_back_keyboard(before); });
     });
+    // A bubble that shows while the menu is open (a companion's line, a reply) stays beneath it.
+    keep_in_front_of_pet(*menu);
     menu->popup(at);
 }
 

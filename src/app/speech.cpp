@@ -30,6 +30,7 @@ void Pet::move_bubble()
         return;
     // On the pet's own monitor: a bubble never straddles two.
     const Monitor& on = monitor();
+    bubble->limit_height(on.height);
     const int bw = bubble->width();
     const int bh = bubble->height();
     int bx = static_cast<int>(x + SPRITE_W + 4);

@@ -56,6 +56,7 @@ void Critter::say(const std::string& text, double secs)
         return; // a fullscreen window has the screen: the line is dropped
     close_bubble();
     bubble = new Bubble(top, QString::fromStdString(clean_shown_text(text)), critter_style());
+    bubble->limit_height(monitor().height);
     const auto [bx, by] = critter_bubble_pos(walk.x, walk.y, walk.w, bubble->width(), bubble->height(), monitor());
     pet_.fullscreen.move(bubble, bx, by);
     bubble->show();

@@ -13,11 +13,19 @@ constexpr std::size_t TAIL_MAX = 1 << 20;
 // not one, and the rest of the file is never read.
 constexpr std::size_t GIT_FILE_HEAD_MAX = 8192;
 
+// Whether the message is from the git command `word`, with or without arguments ("pull: ...",
+// "pull --no-rebase origin main: ...").
+bool from_command(std::string_view message, std::string_view word)
+{
+    return message.starts_with(word) && message.size() > word.size()
+        && (message[word.size()] == ' ' || message[word.size()] == ':');
+}
+
 // A merge the user made, by "git merge" or "git pull": git words it "<command>: Merge made by the
 // '<strategy>' strategy."; a fast-forward says "Fast-forward" and makes no commit.
 bool is_merge_made(std::string_view message)
 {
-    return (message.starts_with("merge ") || message.starts_with("pull "))
+    return (from_command(message, "merge") || from_command(message, "pull"))
         && message.find(": Merge made by ") != std::string_view::npos;
 }
 

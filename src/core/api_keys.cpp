@@ -15,10 +15,18 @@ std::string* KeySet::by_name(const std::string& entry)
     return nullptr;
 }
 
-KeySet ApiKeys::copy() const
+KeySet ApiKeys::copy(bool* lookup_pending) const
 {
     std::lock_guard lock(mutex_);
+    if (lookup_pending)
+        *lookup_pending = lookup_pending_;
     return keys_;
+}
+
+void ApiKeys::set_lookup_pending(bool pending)
+{
+    std::lock_guard lock(mutex_);
+    lookup_pending_ = pending;
 }
 
 void ApiKeys::set_all(const KeySet& keys)

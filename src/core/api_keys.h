@@ -19,7 +19,12 @@ struct KeySet {
 // work with their copy; a writer holds the lock only while it replaces a key.
 class ApiKeys {
 public:
-    KeySet copy() const;
+    // The keys; with `lookup_pending`, also whether the credential store's lookup is still to
+    // answer, read together with them.
+    KeySet copy(bool* lookup_pending = nullptr) const;
+    // Marks the credential store's lookup as under way (the keys it finds may be on their way) or
+    // as answered.
+    void set_lookup_pending(bool pending);
     void set_all(const KeySet& keys);
     // A key the user gave in this run: it stays, whatever a lookup answers afterwards.
     void set(const std::string& entry, const std::string& key);
@@ -31,6 +36,7 @@ private:
     mutable std::mutex mutex_;
     KeySet keys_;
     KeySet typed_; // the user's keys of this run; empty: none given
+    bool lookup_pending_ = false;
 };
 
 // The credential-store entry names, in the order the providers are tried.

@@ -2,6 +2,7 @@
 
 #include "core/error_log.h"
 #include "core/json_file.h"
+#include "core/lines.h"
 
 #include <utility>
 
@@ -158,7 +159,7 @@ Config config_from(const Json& doc)
 {
     Config c;
     c.doc = doc.is_object() ? doc : Json::object();
-    c.user_name = text_member(c.doc, "name", "");
+    c.user_name = bounded_name(text_member(c.doc, "name", ""));
     for (const char* entry : KEY_ENTRIES)
         *c.file_keys.by_name(entry) = text_member(c.doc, entry, "");
     c.openrouter_model = text_member(c.doc, "openrouter_model", OPENROUTER_MODEL_DEFAULT);
@@ -169,7 +170,8 @@ Config config_from(const Json& doc)
     c.mistral_url = address_setting(c.doc, "mistral_url", MISTRAL_URL_DEFAULT);
     c.site_url = address_setting(c.doc, "site_url", SITE_URL_DEFAULT);
     const auto check = c.doc.find("check_updates");
-    c.check_updates = check == c.doc.end() || !check->is_boolean() || check->get<bool>();
+    // A value that says neither yes nor no ("no", 0) is read as off: the user meant to change it.
+    c.check_updates = check == c.doc.end() || (check->is_boolean() && check->get<bool>());
     return c;
 }
 
@@ -195,8 +197,7 @@ Config load_config(const std::filesystem::path& file)
     }
     const auto check = c.doc.find("check_updates");
     if (check != c.doc.end() && !check->is_boolean())
-        log_err("config",
-                "check_updates in config.json is neither true nor false: the automatic update check stays on");
+        log_err("config", "check_updates in config.json is neither true nor false: the automatic update check is off");
     return c;
 }
 

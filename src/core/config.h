@@ -21,7 +21,7 @@ inline constexpr const char* SITE_URL_DEFAULT = "https://pinchlet.app";
 // absent.
 struct Config {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object(); // CONFIG
-    std::string user_name;                                         // USER_NAME
+    std::string user_name;                                         // USER_NAME (bounded_name)
     KeySet file_keys;                                              // the three key members
     std::string openrouter_model = OPENROUTER_MODEL_DEFAULT;       // OPENROUTER_MODEL
     std::string mistral_model = MISTRAL_MODEL_DEFAULT;             // MISTRAL_MODEL
@@ -33,8 +33,8 @@ struct Config {
     std::string gemini_url = GEMINI_URL_DEFAULT;
     std::string mistral_url = MISTRAL_URL_DEFAULT;
     std::string site_url = SITE_URL_DEFAULT;
-    // "check_updates": false turns off the automatic update check after start (the menu's check
-    // still works); any other value, or none, leaves it on.
+    // "check_updates": false, or any value other than true, turns off the automatic update check
+    // after start (the menu's check still works); only a missing member leaves it on.
     bool check_updates = true;
 };
 

@@ -1,5 +1,7 @@
 #include "core/config_dir.h"
 
+#include "core/private_file.h"
+
 std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac,
                                      const std::filesystem::path& appdata_env_or_empty,
                                      const std::filesystem::path& home, const std::filesystem::path& exe_dir,
@@ -22,6 +24,5 @@ std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac,
 bool create_config_dir(const std::filesystem::path& dir)
 {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return std::filesystem::is_directory(dir, ec);
+    return create_private_dirs(dir, ec);
 }

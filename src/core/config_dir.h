@@ -14,6 +14,7 @@ std::filesystem::path config_dir_for(bool packaged, bool is_win, bool is_mac,
                                      const std::filesystem::path& home, const std::filesystem::path& exe_dir,
                                      const std::filesystem::path& xdg_config_home_env_or_empty);
 
-// Creates the directory with any missing parents; an existing directory is fine.
-// Reports whether the directory exists afterwards.
+// Creates the directory with any missing parents, each readable by its owner only (0700) whatever
+// the umask; an existing directory is fine and keeps its mode. Reports whether the directory
+// exists afterwards.
 bool create_config_dir(const std::filesystem::path& dir);

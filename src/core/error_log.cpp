@@ -1,6 +1,7 @@
 #include "core/error_log.h"
 
 #include "core/local_time.h"
+#include "core/private_file.h"
 #include "core/utf8_text.h"
 
 #include <ctime>
@@ -78,8 +79,11 @@ void log_err(const std::string& where, const std::string& description) noexcept
             return;
         rotate_if_large(log_path);
         const std::string entry = log_entry(where, description);
-        // A new log is narrowed to its owner while still empty; the generation rotated aside
+        // A new log is its owner's alone from the moment it exists; the generation rotated aside
         // keeps that mode.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(log_path, ec).type() == std::filesystem::file_type::not_found)
+            PrivateFile::create(log_path, ec);
         std::ofstream out(log_path, std::ios::binary | std::ios::app);
         keep_private(log_path);
         out << entry;

@@ -43,6 +43,8 @@ std::string_view message_kind_name(MessageKind kind)
         return "update_fail";
     case MessageKind::keys:
         return "keys";
+    case MessageKind::page_shown:
+        return "page_shown";
     }
     return "say";
 }

@@ -16,6 +16,7 @@ enum class MessageKind {
     update_do,   // the swap script is ready: its path
     update_fail, // the self-update gave up: the download page's address
     keys,        // the start-up lookup of the keys has answered (the keys are in ApiKeys)
+    page_shown,  // the browser was asked for the download page: the line that says how it went
 };
 
 std::string_view message_kind_name(MessageKind kind);

@@ -79,29 +79,31 @@ std::string clear_to_write(const fs::path& file, const JsonFileRead& now, const 
 }
 
 // A file that cannot be saved is logged once, not at every save: again only when the reason
-// changes, or when it breaks again after a save that worked.
-void note_outcome(const fs::path& file, const fs::path& target, const std::string& problem, const char* log_tag)
+// changes, or when it breaks again after a save that worked. Reports whether it logged.
+bool note_outcome(const fs::path& file, const fs::path& target, const std::string& problem, const char* log_tag)
 {
     static std::mutex mutex;
     static std::map<fs::path, std::string> unsaved;
     std::lock_guard lock(mutex);
     if (problem.empty()) {
         unsaved.erase(file);
-        return;
+        return false;
     }
     auto [it, added] = unsaved.try_emplace(file, problem);
     if (!added && it->second == problem)
-        return;
+        return false;
     it->second = problem;
     std::string name = file.filename().string();
     if (!target.empty() && target != file)
         name += " (a link to " + target.string() + ")";
     log_err(log_tag, name + " could not be saved: " + problem);
+    return true;
 }
 
 // Writes the text that `content` makes of the object the file holds now, through its links, and
-// logs a failure once. Reports whether it was written.
-bool save(const fs::path& file, const std::function<std::string(Json&&)>& content, const char* log_tag)
+// logs a failure once (then also hands it to `news`). Reports whether it was written.
+bool save(const fs::path& file, const std::function<std::string(Json&&)>& content, const char* log_tag,
+          std::string* news)
 {
     const fs::path target = link_target(file);
     std::string problem;
@@ -111,9 +113,10 @@ bool save(const fs::path& file, const std::function<std::string(Json&&)>& conten
         JsonFileRead now = read_json_file(target);
         problem = clear_to_write(target, now, log_tag);
         if (problem.empty())
-            write_file_atomic(target, content(std::move(now.doc)), &problem);
+            write_file_atomic(target, content(std::move(now.doc)), &problem, Flush::to_disk);
     }
-    note_outcome(file, target, problem, log_tag);
+    if (note_outcome(file, target, problem, log_tag) && news)
+        *news = problem;
     return problem.empty();
 }
 
@@ -158,11 +161,12 @@ JsonFileRead read_json_file(const fs::path& file)
     return result;
 }
 
-bool save_json_file(const fs::path& file, const Json& doc, JsonForm form, const char* log_tag) noexcept
+bool save_json_file(const fs::path& file, const Json& doc, JsonForm form, const char* log_tag,
+                    std::string* news) noexcept
 {
     try {
         return save(
-            file, [&](Json&&) { return dump(doc, form); }, log_tag);
+            file, [&](Json&&) { return dump(doc, form); }, log_tag, news);
     } catch (...) {
         return false;
     }
@@ -179,7 +183,7 @@ bool update_json_file(const fs::path& file, const Json& members, JsonForm form, 
                         doc[member.key()] = member.value();
                 return dump(doc, form);
             },
-            log_tag);
+            log_tag, nullptr);
     } catch (...) {
         return false;
     }

@@ -25,16 +25,19 @@ struct JsonFileRead {
 // The object a file holds. Never throws.
 JsonFileRead read_json_file(const std::filesystem::path& file);
 
-// Writes doc to the file in the given form, replacing it atomically; the new file is readable by
-// its owner only (0600) whatever the old file's mode. A file that is a link is written through
+// Writes doc to the file in the given form, replacing it atomically and flushed to the disk (a
+// power cut leaves the old content or the new); the new file is readable by its owner only (0600)
+// whatever the old file's mode. A file that is a link is written through
 // it: the file at the end of its links is replaced, and the link stays. When the file on disk
 // exists but cannot be read (read_json_file), it is first renamed to "<name>.bad" ("<name>.bad.1",
 // ".bad.2", ... when that exists) beside it and an entry with the tag `log_tag` says so; if it
 // cannot be moved aside, or something other than a regular file stands there, nothing is
-// written. A file that cannot be saved gets one entry with the tag, not one per save. Reports
-// whether the new content was written. Never throws.
+// written. A file that cannot be saved gets one entry with the tag, not one per save (again when
+// the reason changes, or after a save that worked); when it gets one, `news` (if given) is set to
+// the reason as well, for the user to be told once. Reports whether the new content was written.
+// Never throws.
 bool save_json_file(const std::filesystem::path& file, const nlohmann::ordered_json& doc, JsonForm form,
-                    const char* log_tag) noexcept;
+                    const char* log_tag, std::string* news = nullptr) noexcept;
 
 // Sets the top-level members of `members` in the object the file holds now, keeping every other
 // member (also members the program does not know, and members added to the file since it was

@@ -45,10 +45,29 @@ std::string hour_bracket(int hour)
 
 std::string with_name(std::string line, const std::string& name)
 {
-    const std::string key = "{name}";
-    for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + name.size()))
-        line.replace(at, key.size(), name);
+    return with_value(std::move(line), "{name}", name);
+}
+
+std::string with_value(std::string line, std::string_view key, const std::string& value)
+{
+    for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + value.size()))
+        line.replace(at, key.size(), value);
     return line;
+}
+
+std::string bounded_name(std::string_view name)
+{
+    constexpr std::string_view JOINER = "\u200D";
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < name.size() && chars < NAME_MAX_CHARS; ++chars) {
+        const std::size_t len = decode_utf8(name, end).len;
+        end += len ? len : 1; // an ill-formed byte counts as one character
+    }
+    std::string_view kept = name.substr(0, end);
+    if (end < name.size())
+        while (kept.ends_with(JOINER))
+            kept.remove_suffix(JOINER.size());
+    return std::string(kept);
 }
 
 std::string spoken_name(const std::string& configured)

@@ -11,9 +11,10 @@ Json load_state(const std::filesystem::path& file)
     return read_json_file(file).doc;
 }
 
-void save_state(Json& st, bool sounds, std::optional<bool> brain, bool gravity,
-                const std::filesystem::path& file) noexcept
+std::string save_state(Json& st, bool sounds, std::optional<bool> brain, bool gravity,
+                       const std::filesystem::path& file) noexcept
 {
+    std::string news;
     try {
         if (!st.is_object())
             st = Json::object();
@@ -21,10 +22,11 @@ void save_state(Json& st, bool sounds, std::optional<bool> brain, bool gravity,
         if (brain)
             st["brain"] = *brain;
         st["gravity"] = gravity;
-        save_json_file(file, st, JsonForm::line, "state");
+        save_json_file(file, st, JsonForm::line, "state", &news);
     } catch (...) {
         // The values stay in st; the next save writes them.
     }
+    return news;
 }
 
 bool state_flag(const Json& st, const char* key, bool fallback)

@@ -34,6 +34,8 @@ Pinchlet::Pinchlet(PetServices services)
 {
     pet.on_event = [this](const std::string& kind) { companion.couple_ev(kind); };
     keys_arrived(); // the keys known so far
+    // An AI request made meanwhile says that the keys are still loading, not that there are none.
+    svc.keys->set_lookup_pending(svc.keys_pending);
     // Until the credential store has answered, opt_brain may be off only for want of its keys;
     // with a key in hand already (config.json's, the first run's) it is the user's option.
     pet.brain_settled = !svc.keys_pending || svc.keys->copy().any();
@@ -202,12 +204,16 @@ void Pinchlet::handle_queue()
         case MessageKind::keys:
             keys_arrived();
             break;
+        case MessageKind::page_shown:
+            pet.wave(message->text); // the user asked for it: said whatever the pet is doing
+            break;
         }
     }
 }
 
 void Pinchlet::keys_arrived()
 {
+    svc.keys->set_lookup_pending(false);
     pet.brain_settled = true;
     pet.opt_brain = svc.keys->copy().any() && state_flag(pet.st, "brain", true);
 }

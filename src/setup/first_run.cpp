@@ -4,6 +4,7 @@
 
 #include "core/api_keys.h"
 #include "core/json_file.h"
+#include "core/lines.h"
 #include "platform/process_integration.h"
 #include "app/dialogs.h"
 #include "setup/key_store.h"
@@ -17,7 +18,7 @@ std::string ask_name()
     const auto answer =
         ask_text(nullptr, SETUP_TITLE, "Pika!! I'm Pinchlet, your new desktop buddy.\nWhat should I call you?", false);
     const QString name = answer ? answer->trimmed() : QString();
-    return name.isEmpty() ? "friend" : name.toStdString();
+    return name.isEmpty() ? "friend" : bounded_name(name.toStdString());
 }
 
 std::string ask_key()

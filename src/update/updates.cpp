@@ -1,8 +1,5 @@
 #include "update/updates.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <cstdint>
 
 #include "app/pet.h"
@@ -10,6 +7,7 @@
 #include "core/error_log.h"
 #include "core/utf8_text.h"
 #include "core/saved_state.h"
+#include "platform/browser.h"
 #include "platform/code_signature.h"
 #include "platform/process_integration.h"
 #include "platform/swap_launch.h"
@@ -109,11 +107,16 @@ bool Updates::launch_swapper(const std::string& script)
 void Updates::open_download_page(const std::string& url)
 {
     downloading = false;
-    if (QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode))) {
-        pet_.wave("I opened the download page — grab the new me there! 🦀");
-        return;
-    }
-    log_err("update_open", "the browser did not open " + url);
-    pet_.wave("I couldn't open the download page — grab the new me here: " + shorten_text(url, SHOWN_ADDRESS_MAX)
-              + " 🦀");
+    start_worker_([q = pet_.q, url] {
+        const std::string failure = open_in_browser(url);
+        if (failure.empty()) {
+            q->put({MessageKind::page_shown, "I opened the download page — grab the new me there! 🦀", {}});
+            return;
+        }
+        log_err("update_open", "the browser did not open " + url + ": " + failure);
+        q->put({MessageKind::page_shown,
+                "I couldn't open the download page — grab the new me here: " + shorten_text(url, SHOWN_ADDRESS_MAX)
+                    + " 🦀",
+                {}});
+    });
 }

@@ -46,7 +46,9 @@ public:
     // The swap script is ready: starts it. False when it would not start; the download page is
     // then opened instead and the program must go on.
     bool launch_swapper(const std::string& script);
-    // The self-update gave up, or cannot run here: the browser shows the download page.
+    // The self-update gave up, or cannot run here: the browser is asked for the download page on
+    // a worker, which waits for the system's answer and posts the line that tells it
+    // ("page_shown"); a refusal is logged under "update_open".
     void open_download_page(const std::string& url);
 
     bool _update_open = false;

@@ -236,6 +236,61 @@ ChildRun run_child(const std::vector<std::string>& cmd, double timeout, const Ch
     return run;
 }
 
+ChildWait start_child_and_wait(const std::vector<std::string>& cmd, double wait)
+{
+    ChildWait run;
+    if (cmd.empty() || cmd[0].empty()) {
+        run.spawn_error = ENOENT;
+        return run;
+    }
+    std::vector<char*> argv;
+    for (const std::string& arg : cmd)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    pid_t pid = -1;
+    {
+        std::lock_guard lock(spawn_mutex()); // no other run's pipe ends are open to it
+        run.spawn_error = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    }
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (run.spawn_error)
+        return run;
+
+    const auto deadline =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(wait));
+    auto nap = std::chrono::microseconds(200);
+    int code = -1;
+    while (!reaped(pid, code)) {
+        if (Steady::now() >= deadline) {
+            std::thread([pid] {
+                while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+            }).detach();
+            return run;
+        }
+        std::this_thread::sleep_for(nap);
+        nap = std::min(nap * 2, std::chrono::microseconds(20000));
+    }
+    run.exit_code = code;
+    return run;
+}
+
 std::optional<std::string> system_text_to_utf8(std::string bytes)
 {
     if (!is_valid_utf8(bytes))

@@ -15,3 +15,15 @@ struct ChildFeed {
 
 // run_child with a feed: the same time-out, process group and reaping.
 ChildRun run_child(const std::vector<std::string>& cmd, double timeout, const ChildFeed& feed);
+
+// A child that may outlive the wait for it.
+struct ChildWait {
+    int spawn_error = 0;          // why it could not be started (an errno value), or 0
+    std::optional<int> exit_code; // its exit status when it ended within the wait; -1 for a signal
+};
+
+// Starts `cmd` (looked up on PATH) with its standard streams on the null device, in a process
+// group of its own, and waits at most `wait` seconds for it to end. One still running then is
+// left to run (an opener that has started a browser in the foreground) and is reaped by a thread
+// of its own once it ends.
+ChildWait start_child_and_wait(const std::vector<std::string>& cmd, double wait);

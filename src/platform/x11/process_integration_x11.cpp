@@ -1,6 +1,7 @@
 #include "platform/process_integration.h"
 
 #include "core/atomic_file.h"
+#include "core/private_file.h"
 #include "platform/startup_entries.h"
 #include "platform/system.h"
 
@@ -26,9 +27,10 @@ void install_startup(const std::vector<std::string>& command)
     if (!config.is_absolute())
         config = home_dir() / ".config";
     const auto folder = config / "autostart";
+    // A missing folder is made the user's alone, as the base directory rules ask; one that exists
+    // is shared with other programs and keeps its mode.
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!ec)
+    if (create_private_dirs(folder, ec))
         write_file_atomic(folder / "pinchlet.desktop", *text);
 }
 

@@ -1,5 +1,6 @@
 // The menu and the dialogs it opens, used as a user does: a right-click on the crab, the entry
 // picked with the keyboard, the dialog answered; meanwhile the pet goes on speaking.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,14 @@ TEST_F(MenuInUseTest, TheMenuStaysOpenWhileThePetSpeaks)
     companion_says(pet, 3);
     ASSERT_TRUE(e2e::eventually(20s, [] { return others_than_the_crab() > 0; })) << "the companion's line shows";
     EXPECT_TRUE(e2e::menu_open()) << "the menu is still open";
+    const auto menus = e2e::popups();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(e2e::eventually(20s, [&] {
+        const auto shown = e2e::pet_windows();
+        return shown.size() > 1 && std::all_of(shown.begin(), shown.end(), [&](const e2e::Window& w) {
+                   return e2e::in_front_of(menus.front(), w.id);
+               });
+    })) << "the bubble stays beneath the menu while it shows, and the menu shows all its rows";
     std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
     keys.insert(keys.end(), SOUNDS, "Down");
     keys.push_back("Return");

@@ -197,7 +197,10 @@ Display* display()
     return d;
 }
 
-// The mapped override-redirect windows on the root that are not the pet's own (pop-up menus).
+} // namespace
+
+// The mapped override-redirect windows on the root that are not the pet's own (pop-up menus),
+// leaving out the toolkit's 1x1 helper windows.
 std::vector<unsigned long> popups()
 {
     Display* d = display();
@@ -209,8 +212,8 @@ std::vector<unsigned long> popups()
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a{};
         char* name = nullptr;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect
-            && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect && a.width > 1
+            && a.height > 1 && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
             found.push_back(children[i]);
         if (name)
             XFree(name);
@@ -219,8 +222,6 @@ std::vector<unsigned long> popups()
         XFree(children);
     return found;
 }
-
-} // namespace
 
 bool wait_greeting_over(std::chrono::milliseconds limit)
 {

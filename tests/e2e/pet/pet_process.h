@@ -99,7 +99,9 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
 // come within `limit`.
 bool wait_greeting_over(std::chrono::milliseconds limit);
 
-// Whether a pop-up menu is open: an unmanaged window not titled "pinchlet-pet".
+// The open pop-up menus: unmanaged windows not titled "pinchlet-pet".
+std::vector<unsigned long> popups();
+// Whether a pop-up menu is open.
 bool menu_open();
 // Right-clicks the pet, waits until its pop-up menu is mapped, and picks the n-th entry that can
 // be chosen with the keyboard (Down n times, then Return). False when no menu showed.

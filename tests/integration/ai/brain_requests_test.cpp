@@ -67,7 +67,9 @@ TEST_F(BrainRequests, RoastFailingPostsTheRoastFallback)
 
     EXPECT_EQ(sent_body()["messages"][0]["content"][0]["text"],
               expected_brain_prompt(with_name(ROAST_INSTRUCTION, "Sam")));
-    EXPECT_EQ(posted(), std::vector<std::string>{ROAST_FALLBACK});
+    EXPECT_EQ(posted(),
+              std::vector<std::string>{"I tried to roast you but my brain couldn't reach Mistral. Check your "
+                                       "internet... and consider yourself lucky. 🔥"});
 }
 
 TEST_F(BrainRequests, HelpWithAScreenshotSendsTheHelpPromptAndTheImage)
@@ -105,7 +107,8 @@ TEST_F(BrainRequests, HelpWithoutAScreenshotAsksForAWorkTip)
         EXPECT_EQ(bubbles, announced);
         std::vector<std::string> fallback;
         if (!quiet)
-            fallback.push_back(HELP_FALLBACK);
+            fallback.push_back(
+                "Hmm, I looked but my brain didn't answer. Check internet / Mistral key, then ask me again?");
         said.clear();
         EXPECT_EQ(posted(), fallback);
     }

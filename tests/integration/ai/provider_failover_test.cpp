@@ -164,9 +164,35 @@ TEST_F(AiFixture, NoKeyAtAllAsksNobody)
     ask("p", std::nullopt, 100, FALLBACK);
     EXPECT_EQ(posted(), std::vector<std::string>{NO_KEY_LINE});
     EXPECT_EQ(NO_KEY_LINE,
-              std::string("I have no AI brain yet — add a Gemini, OpenRouter or Mistral key in config.json!"));
+              std::string("I have no AI brain yet — add a Gemini, OpenRouter or Mistral key with \"Set "
+                          "API key…\" in my menu!"));
+    // While the credential store has not answered, the keys may be on their way.
+    keys->set_lookup_pending(true);
+    ask("p", std::nullopt, 100, FALLBACK);
+    EXPECT_EQ(posted().back(), "My AI keys are still loading — ask me again in a moment! 🔑");
     EXPECT_TRUE(provider.requests().empty());
     EXPECT_EQ(log_text(), "");
+}
+
+// The fallback names the providers that were asked in vain, not one that was never asked.
+TEST_F(AiFixture, TheFallbackNamesTheProvidersThatFailed)
+{
+    const std::string line = "my brain couldn't reach {provider}.";
+    const struct {
+        KeySet keys;
+        std::string said;
+    } cases[] = {
+        {{"sk-or-SECRET-111", "", ""}, "my brain couldn't reach OpenRouter."},
+        {{"sk-or-SECRET-111", "", "mis-SECRET-333"}, "my brain couldn't reach OpenRouter or Mistral."},
+        {ALL_KEYS, "my brain couldn't reach OpenRouter, Gemini or Mistral."},
+    };
+    provider.answer(OPENROUTER_PATH, {429, R"({"error":"rate limited"})"});
+    provider.answer(GEMINI_PATH, {500, "oops"});
+    for (const auto& c : cases) {
+        keys->set_all(c.keys);
+        ask("p", std::nullopt, 100, line);
+        EXPECT_EQ(posted().back(), c.said);
+    }
 }
 
 TEST_F(AiFixture, AllProvidersFailingPostsTheFallbackOrNothing)

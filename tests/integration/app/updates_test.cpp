@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/bubble.h"
+#include "core/error_log.h"
 #include "core/saved_state.h"
 #include "fake_site.h"
 #include "pet_fixture.h"
@@ -186,40 +187,56 @@ TEST_F(UpdatesTest, TheDocumentsTextIsShownCleanAndBounded)
     updates._update_win->close();
 }
 
-namespace {
-
-// Waits up to ten seconds for a file to hold something; what it holds.
-std::string wait_for_content(const TempDir& dir, const std::string& name)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::string content;
-    while ((content = dir.read(name)).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return content;
-}
-
-} // namespace
-
-// "Update now" where nothing can open a web page: the pet says so and gives the address, rather
-// than claim it opened the page. With an opener there, the page is opened.
+// "Update now": the pet says it opened the download page only when the system's opener says it
+// did (exit status 0), or is still running (a browser it started in the foreground); a missing
+// opener or one that fails (xdg-open's status 3, "no method available", without a browser) gets
+// the address instead, and the log says why.
 TEST_F(UpdatesTest, TheDownloadPageIsOpenedOrItsAddressShown)
 {
     const std::string page = "https://example.org/get";
-    TempDir bin; // the only folder on PATH: no xdg-open, no browser
-    ScopedEnv path("PATH", bin.path().string());
+    const std::string opened = "I opened the download page — grab the new me there! 🦀";
+    const std::string not_opened = "I couldn't open the download page — grab the new me here: " + page + " 🦀";
+    const struct {
+        const char* what;
+        const char* opener; // the stand-in xdg-open's script; none when null
+        const std::string& line;
+        const char* logged; // in the log entry, or null for none
+    } cases[] = {
+        {"no opener", nullptr, not_opened, "xdg-open could not be started"},
+        {"no method available",
+         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened.txt\"\necho 'xdg-open: no method available for opening' "
+         ">&2\nexit 3\n",
+         not_opened, "xdg-open ended with status 3"},
+        {"opened", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened.txt\"\n", opened, nullptr},
+    };
     ScopedEnv browser("BROWSER", "");
     ScopedEnv default_browser("DEFAULT_BROWSER", "");
     Updates& updates = root().updates;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir bin; // the only folder on PATH
+        ScopedEnv path("PATH", bin.path().string());
+        if (c.opener)
+            chmod(bin.write("xdg-open", c.opener).c_str(), 0755);
+        std::filesystem::remove(dir / "pinchlet.log");
+        set_log_file(dir / "pinchlet.log");
 
-    updates.open_download_page(page);
-    ASSERT_TRUE(pet().bubble);
-    EXPECT_EQ(pet().bubble->text().toStdString(),
-              "I couldn't open the download page — grab the new me here: " + page + " 🦀");
-
-    const auto opener = bin.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened.txt\"\n");
-    chmod(opener.c_str(), 0755);
-    updates.open_download_page(page);
-    ASSERT_TRUE(pet().bubble);
-    EXPECT_EQ(pet().bubble->text().toStdString(), "I opened the download page — grab the new me there! 🦀");
-    EXPECT_EQ(wait_for_content(bin, "opened.txt"), page + "\n");
+        updates.open_download_page(page);
+        EXPECT_FALSE(pet().bubble) << "nothing is said before the opener has answered";
+        run_workers();
+        root().handle_queue();
+        ASSERT_TRUE(pet().bubble);
+        EXPECT_EQ(pet().bubble->text().toStdString(), c.line);
+        if (c.opener) {
+            EXPECT_EQ(bin.read("opened.txt"), page + "\n");
+        }
+        const std::string log = dir.read("pinchlet.log");
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("update_open"), std::string::npos) << log;
+        }
+        set_log_file({});
+        pet().close_bubble();
+    }
 }

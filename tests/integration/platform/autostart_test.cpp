@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -126,6 +128,26 @@ TEST_F(AutostartFixture, RelativeConfigHomeFallsBackToHome)
     setenv("HOME", old_home.c_str(), 1);
     EXPECT_TRUE(fs::exists(home / ".config/autostart/pinchlet.desktop"));
     EXPECT_FALSE(fs::exists("relative/config"));
+}
+
+// The autostart folder is shared with other programs: a missing one is made the user's alone, as
+// the base directory rules ask, whatever the umask; one that is there keeps its mode.
+TEST_F(AutostartFixture, AMissingFolderIsMadeOwnerOnlyAnExistingOneKeepsItsMode)
+{
+    const mode_t old_mask = ::umask(000);
+    setenv("XDG_CONFIG_HOME", (dir / "fresh/config").c_str(), 1);
+    install_startup({"/opt/pinchlet/pinchlet"});
+    fs::create_directories(dir / "autostart");
+    fs::permissions(dir / "autostart", fs::perms(0755));
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    install_startup({"/opt/pinchlet/pinchlet"});
+    ::umask(old_mask);
+
+    for (const char* made : {"fresh", "fresh/config", "fresh/config/autostart"})
+        EXPECT_EQ(fs::status(dir / made).permissions(), fs::perms(0700)) << made;
+    EXPECT_EQ(fs::status(dir / "fresh/config/autostart/pinchlet.desktop").permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(dir / "autostart").permissions(), fs::perms(0755));
+    EXPECT_TRUE(fs::exists(entry()));
 }
 
 TEST(LaunchCommand, IsThisProgram)

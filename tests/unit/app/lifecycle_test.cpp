@@ -76,6 +76,26 @@ TEST_F(LifecycleTest, TheBrainOptionIsKeptUntilTheStoreAnswers)
     }
 }
 
+// Asked for a roast before the credential store has answered, the pet says its keys are still
+// loading; once the store has answered with none, that it has no key.
+TEST_F(LifecycleTest, BeforeTheKeysHaveLoadedThePetSaysSo)
+{
+    keys_pending = true;
+    Pet& p = pet();
+    const auto roast = [&] {
+        root().brain.roast_now();
+        for (auto& work : workers)
+            work();
+        workers.clear();
+        const auto said = p.q->take();
+        return said ? said->text : std::string();
+    };
+    EXPECT_EQ(roast(), KEYS_LOADING_LINE);
+    p.q->put({MessageKind::keys, {}, {}});
+    root().handle_queue();
+    EXPECT_EQ(roast(), NO_KEY_LINE);
+}
+
 TEST_F(LifecycleTest, QuitSavesTheStateAndClosesEveryWindow)
 {
     dir.write("state.json", R"({"commits": 3, "mine": [1, 2]})");

@@ -36,6 +36,29 @@ TEST_F(SpeechTest, WrapsAtTheWrapWidthAndKeepsLongWords)
     EXPECT_GT(p.bubble->height(), 2 * one_line) << "a word wider than the wrap width is broken, not cut";
 }
 
+// However long the text, a bubble is no taller than the monitor the pet is on, also after the pet
+// has gone onto a lower one.
+TEST_F(SpeechTest, NeverTallerThanItsMonitor)
+{
+    desktop.heads = {{0, 0, 1920, 1080}, {1920, 0, 1024, 400}};
+    Pet& p = pet();
+    p.say("short");
+    const int one_line = p.bubble->height();
+    p.x = 300;
+    p.say("Hi " + std::string(5500, 'n') + "!");
+    EXPECT_LE(p.bubble->height(), 1080);
+    EXPECT_GT(p.bubble->height(), 1080 - one_line);
+    p.x = 2500;
+    p.y = 200;
+    p.move_bubble();
+    EXPECT_LE(p.bubble->height(), 400);
+    EXPECT_GT(p.bubble->height(), 400 - one_line);
+    p.x = 300;
+    p.y = 900;
+    p.move_bubble();
+    EXPECT_GT(p.bubble->height(), 1080 - one_line) << "back on the tall monitor, more of it shows";
+}
+
 TEST_F(SpeechTest, WaveAndSilence)
 {
     Pet& p = pet();

@@ -46,7 +46,7 @@ TEST(Config, ReadsEveryKnownMember)
     EXPECT_EQ(c.gemini_url, "https://generativelanguage.googleapis.com");
 }
 
-TEST(Config, OnlyFalseTurnsTheUpdateCheckOff)
+TEST(Config, OnlyTrueOrNoneKeepsTheUpdateCheckOn)
 {
     TempDir dir;
     set_log_file(dir / "pinchlet.log");
@@ -59,9 +59,10 @@ TEST(Config, OnlyFalseTurnsTheUpdateCheckOff)
         {"{}", true, false},
         {R"({"check_updates": true})", true, false},
         {R"({"check_updates": false})", false, false},
-        {R"({"check_updates": "false"})", true, true},
-        {R"({"check_updates": 0})", true, true},
-        {R"({"check_updates": null})", true, true},
+        {R"({"check_updates": "false"})", false, true},
+        {R"({"check_updates": "no"})", false, true},
+        {R"({"check_updates": 0})", false, true},
+        {R"({"check_updates": null})", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
