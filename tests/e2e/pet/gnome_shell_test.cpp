@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -36,8 +38,9 @@ std::string helper(const std::string& method, const std::vector<std::string>& ar
     return xdesk::capture(cmd);
 }
 
-// The window's frame as the pet's extension lists it.
-std::optional<xdesk::Rect> listed_frame(const std::string& title)
+// The window's frame as the pet's extension lists it, once the shell has placed it in the middle
+// of the screen.
+std::optional<xdesk::Rect> placed_frame(const std::string& title)
 {
     const std::string list =
         xdesk::capture({"gdbus", "call", "--session", "-d", "app.pinchlet.Pinchlet.Windows", "-o",
@@ -45,8 +48,26 @@ std::optional<xdesk::Rect> listed_frame(const std::string& title)
     std::smatch m;
     if (!std::regex_search(list, m, std::regex("'" + title + "', (-?\\d+), (-?\\d+), (\\d+), (\\d+)")))
         return std::nullopt;
-    return xdesk::Rect{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    const xdesk::Rect frame{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    if (frame.width == 0 || frame.x != (1920 - frame.width) / 2)
+        return std::nullopt;
+    return frame;
 }
+
+bool serving(const std::string& name)
+{
+    return xdesk::capture({"gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o", "/org/freedesktop/DBus",
+                           "-m", "org.freedesktop.DBus.NameHasOwner", name})
+        == "(true,)";
+}
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string EXTENSION = "pinchlet-windows-legacy@pinchlet.app";
 
 } // namespace
 
@@ -73,7 +94,7 @@ TEST_F(GnomeShellTest, ThePetStandsOnANativeWindowAndSeesItsTitleAndItsFullscree
     // A native window, centred by the shell, and focused.
     e2e::NativeWindow native(TITLE);
     std::optional<xdesk::Rect> frame;
-    ASSERT_TRUE(e2e::eventually(30s, [&] { return (frame = listed_frame(TITLE)).has_value(); }))
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (frame = placed_frame(TITLE)).has_value(); }))
         << "the extension does not list the native window";
     helper("Focus", {TITLE});
     ASSERT_TRUE(xdesk::capture({"xdotool", "search", "--name", TITLE}).empty()) << "the window is an X11 one";
@@ -115,6 +136,39 @@ TEST_F(GnomeShellTest, ThePetStandsOnANativeWindowAndSeesItsTitleAndItsFullscree
 
     // Made fullscreen, and focused: the pet leaves the screen.
     helper("Fullscreen", {TITLE});
+    helper("Focus", {TITLE});
     EXPECT_TRUE(e2e::eventually(30s, [] { return !e2e::pet_on_screen(); }))
         << "the pet stays over the fullscreen window";
+}
+
+TEST_F(GnomeShellTest, WithoutItsExtensionThePetSaysHowToTurnItOnAndTakesItUpOnceItIsOn)
+{
+    const std::string title = "Plain notes";
+    e2e::NativeWindow native(title);
+    std::optional<xdesk::Rect> frame;
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (frame = placed_frame(title)).has_value(); }));
+    xdesk::capture({"gnome-extensions", "disable", EXTENSION});
+    ASSERT_TRUE(e2e::eventually(30s, [] { return !serving("app.pinchlet.Pinchlet.Windows"); }));
+
+    e2e::PetProcess pet;
+    pet.start(std::getenv("DBUS_SESSION_BUS_ADDRESS"));
+    ASSERT_TRUE(e2e::wait_main_window(60s));
+    const std::string command = "gnome-extensions enable " + EXTENSION;
+    EXPECT_TRUE(e2e::eventually(60s, [&] {
+        return read_file(pet.dir().path() / "pinchlet.log").find(command) != std::string::npos;
+    })) << "the log does not name the command for this shell";
+    ASSERT_TRUE(e2e::wait_greeting_over(60s));
+    EXPECT_TRUE(e2e::eventually(30s, [] { return e2e::pet_windows().size() > 1; })) << "no bubble after the greeting";
+
+    // Turned on while the pet runs: it stands on the native window from then on.
+    xdesk::capture({"gnome-extensions", "enable", EXTENSION});
+    ASSERT_TRUE(e2e::eventually(30s, [] { return serving("app.pinchlet.Pinchlet.Windows"); }));
+    ASSERT_TRUE(e2e::eventually(30s, [] { return e2e::pet_windows().size() == 1; })); // the bubble closed
+    e2e::drag_pet(e2e::main_window().value(), frame->x + frame->width / 2, frame->y - 150);
+    const auto rest = e2e::at_rest(20s);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->rect.y + rest->rect.height, frame->y) << "standing on the native window's top edge";
+    EXPECT_EQ(read_file(pet.dir().path() / "pinchlet.log").find(command),
+              read_file(pet.dir().path() / "pinchlet.log").rfind(command))
+        << "said more than once";
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstdlib>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -66,7 +67,8 @@ int crab_pixels(const std::string& png, const xdesk::Rect& r)
     for (int y = std::max(0, r.y); y < std::min(shot.height(), r.y + r.height); ++y)
         for (int x = std::max(0, r.x); x < std::min(shot.width(), r.x + r.width); ++x) {
             const QColor c = shot.pixelColor(x, y);
-            n += c.red() > 150 && c.green() < 110 && c.blue() < 110;
+            // The shell's colour, #DA7756.
+            n += std::abs(c.red() - 0xDA) < 12 && std::abs(c.green() - 0x77) < 12 && std::abs(c.blue() - 0x56) < 12;
         }
     return n;
 }

@@ -32,7 +32,7 @@ std::optional<Window> at_rest(std::chrono::milliseconds limit);
 void drag_pet(const Window& pet, int x, int y);
 // Whether any window of the pet shows on the 1920x1080 screen.
 bool pet_on_screen();
-// Pixels of the crab's shell colour in a rectangle of a screenshot.
+// Pixels of the crab's body colour in a rectangle of a screenshot.
 int crab_pixels(const std::string& png, const xdesk::Rect& where);
 
 // The pet's top on the ground line of the 1920x1080 screen.

@@ -61,7 +61,7 @@ public:
     ~FakeWindowList() { stop(); }
     bool ready() const { return ready_; }
 
-    // Serves these windows from now on and signals the change.
+    // Serves these windows (JSON on one line) from now on and signals the change.
     bool send(const std::string& json_windows)
     {
         process_.write((json_windows + "\n").c_str());
@@ -133,8 +133,8 @@ TEST(ShellExtensionWindows, TheShellsWindowsAsTheyChangeAndTheX11OnesOnceItIsGon
 
     // Moved, a video on top of it filling the screen and focused: told by the change signal.
     const int before = gnome.changes;
-    ASSERT_TRUE(shell.send(R"([["Editor", 300, 400, 600, 437, false, false, false],
-                               ["Video", 0, 0, 1920, 1080, false, true, true]])"));
+    ASSERT_TRUE(shell.send(R"([["Editor", 300, 400, 600, 437, false, false, false], )"
+                           R"(["Video", 0, 0, 1920, 1080, false, true, true]])"));
     ASSERT_TRUE(eventually([&] { return gnome.changes > before; }));
     EXPECT_EQ(gnome.desktop->window_platforms(), (std::vector<Platform>{{308, 892, 400}}));
     EXPECT_EQ(gnome.desktop->fullscreen_front(), (ScreenRect{0, 0, 1920, 1080}));
