@@ -1,41 +1,35 @@
 #!/usr/bin/env bash
-# A still pet in the current desktop session, measured from outside: the real pet started with a
-# per-user folder of its own, left alone for its greeting, then measured for SECONDS: its CPU % of
-# one core, the wakeups of its main thread a second (voluntary context switches) and the CPU % of
-# the display server named by PID (Xvfb, or the Wayland compositor: gnome-shell, kwin_wayland).
-# Run it in each session to compare, e.g.
-#   bash scripts/with-desktop.sh bash bench/session_still.sh build/pinchlet 30 "$(pgrep -n Xvfb)"
+# A still pet (held_motion idle) in the current desktop session, BENCH_RUNS times (default 3):
+# held_motion's figures, and the CPU % of one core of the compositor processes named by
+# COMPOSITOR_PIDS (separated by ",") over the same run. Run it in each session to compare:
+#   bash scripts/own-network.sh bash scripts/with-desktop.sh bash bench/session_still.sh build
 #   EXTENSIONS_DATA=build/share ENABLE_EXTENSIONS=pinchlet-windows-legacy@pinchlet.app \
-#     bash scripts/with-gnome-shell.sh bash -c 'bash bench/session_still.sh build/pinchlet 30 "$(pgrep -n gnome-shell)"'
-# Prints "pet_cpu% wakeups/s server_cpu%" once for each of BENCH_RUNS runs (default 3).
+#     bash scripts/with-gnome-shell.sh bash -c 'COMPOSITOR_PIDS=$GNOME_SHELL_PID bash bench/session_still.sh build'
+# Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms compositor_cpu%"
+# a run (see held_motion.cpp; x is the X server of DISPLAY: Xvfb, or XWayland).
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: bash bench/session_still.sh PINCHLET SECONDS SERVER_PID" >&2; exit 64; }
+[ $# -ge 1 ] || { echo "usage: bash bench/session_still.sh BUILD_DIR [SECONDS]" >&2; exit 64; }
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/proc_stats.sh"
-pet=$(realpath "$1") seconds=$2 server=$3
+held=$(realpath "$1")/bench/held_motion
+seconds=${2:-20}
+IFS=, read -r -a compositor <<<"${COMPOSITOR_PIDS:-}"
 hz=$(getconf CLK_TCK)
 
-switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+compositor_ticks() {
+  local sum=0 p
+  for p in "${compositor[@]}"; do
+    proc_ticks "$p"
+    sum=$((sum + TICKS))
+  done
+  echo "$sum"
+}
 
 for run in $(seq "${BENCH_RUNS:-3}"); do
-  dir=$(mktemp -d /tmp/pinchlet-still.XXXXXX)
-  cp "$pet" "$dir/pinchlet"
-  printf '{\n "name": "Bench",\n "check_updates": false\n}\n' >"$dir/config.json"
-  "$dir/pinchlet" >/dev/null 2>&1 &
-  pid=$!
-  sleep 15 # the greeting and its bubble are over
-  proc_ticks "$pid"; p0=$TICKS
-  proc_ticks "$server"; s0=$TICKS
-  w0=$(switches "$pid")
+  c0=$(compositor_ticks)
   t0=${EPOCHREALTIME/./}
-  sleep "$seconds"
-  proc_ticks "$pid"; p=$TICKS
-  proc_ticks "$server"; s=$TICKS
-  w=$(switches "$pid")
-  us=$((${EPOCHREALTIME/./} - t0))
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  rm -rf "$dir"
-  awk -v p="$((p - p0))" -v s="$((s - s0))" -v w="$((w - w0))" -v us="$us" -v hz="$hz" \
-    'BEGIN { printf "%.2f %.2f %.2f\n", 100 * p / hz / (us / 1e6), w / (us / 1e6), 100 * s / hz / (us / 1e6) }'
+  figures=$(env -u QT_QPA_PLATFORM "$held" idle "$seconds")
+  c=$(compositor_ticks)
+  awk -v c="$((c - c0))" -v us="$((${EPOCHREALTIME/./} - t0))" -v hz="$hz" -v f="$figures" -v n="${#compositor[@]}" \
+    'BEGIN { if (n) printf "%s %.2f\n", f, 100 * c / hz / (us / 1e6); else printf "%s n/a\n", f }'
 done

@@ -4,7 +4,8 @@
 # ":", each holding gnome-shell/extensions/<uuid>/) and those named in ENABLE_EXTENSIONS enabled.
 #   EXTENSIONS_DATA=build/share ENABLE_EXTENSIONS="a@b c@d" bash scripts/with-gnome-shell.sh COMMAND...
 # The command sees DISPLAY, XAUTHORITY, WAYLAND_DISPLAY, DBUS_SESSION_BUS_ADDRESS,
-# XDG_CURRENT_DESKTOP=GNOME, PINCHLET_TEST_SESSION=gnome and GNOME_SHELL_LOG (the shell's output).
+# XDG_CURRENT_DESKTOP=GNOME, PINCHLET_TEST_SESSION=gnome, GNOME_SHELL_PID and GNOME_SHELL_LOG (the
+# shell's output).
 # Exits 77 with the reason when the shell is not installed or no namespace can be made.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,5 +57,5 @@ until [ -S /tmp/.X11-unix/X0 ] && [ -S "$XDG_RUNTIME_DIR/wayland-0" ] &&
   fi
   sleep 0.1
 done
-export DISPLAY=:0 XAUTHORITY=$auth WAYLAND_DISPLAY=wayland-0
+export DISPLAY=:0 XAUTHORITY=$auth WAYLAND_DISPLAY=wayland-0 GNOME_SHELL_PID=$shell
 "$@"

@@ -47,11 +47,15 @@ void ShellExtensionWindows::start(Told told, Notice notice)
         log_err("desktop", "No session bus: the pet stands only on the windows of X11 programs.");
         return;
     }
+    if (!bus_.connect(SERVICE, PATH, INTERFACE, "Changed", this, SLOT(on_changed(QDBusMessage)))) {
+        log_err("desktop", "GNOME Shell's window changes cannot be listened to: the pet stands only on the windows "
+                           "of X11 programs.");
+        return;
+    }
     // Turned on while the pet runs, or the shell restarted: asked again.
     connect(&appears_, &QDBusServiceWatcher::serviceRegistered, this, [this] { ask(); });
     connect(&appears_, &QDBusServiceWatcher::serviceUnregistered, this,
             [this] { source_guarded("shell windows", [this] { told_(std::nullopt); }); });
-    bus_.connect(SERVICE, PATH, INTERFACE, "Changed", this, SLOT(on_changed(QDBusMessage)));
     ask();
 }
 
