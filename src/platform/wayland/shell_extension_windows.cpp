@@ -48,8 +48,9 @@ void ShellExtensionWindows::start(Told told, Notice notice)
         return;
     }
     if (!bus_.connect(SERVICE, PATH, INTERFACE, "Changed", this, SLOT(on_changed(QDBusMessage)))) {
-        log_err("desktop", "GNOME Shell's window changes cannot be listened to: the pet stands only on the windows "
-                           "of X11 programs.");
+        log_err("desktop",
+                "GNOME Shell's window changes cannot be listened to: the pet stands only on the windows "
+                "of X11 programs.");
         return;
     }
     // Turned on while the pet runs, or the shell restarted: asked again.
