@@ -72,7 +72,12 @@ or click it to cheer it up; it greets, reminds you to drink water and to sit
 up straight, and sulks when neglected.
 
 With an API key for OpenRouter, Google Gemini or Mistral it makes short
-remarks about what you are working on.")
+remarks about what you are working on.
+
+In a Wayland session it runs through XWayland. On GNOME it stands on every
+window once its GNOME Shell extension (installed with it) is turned on with
+gnome-extensions enable; on KDE Plasma it loads a KWin script of its own;
+elsewhere it stands on the windows of X11 programs only.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

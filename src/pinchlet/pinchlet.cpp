@@ -14,6 +14,13 @@
 #include "pinchlet/menu.h"
 #include "pinchlet/tick_timer.h"
 
+namespace {
+
+// A line the desktop has for the user waits until the greeting's bubble has closed.
+constexpr int DESKTOP_NOTICE_DELAY_MS = 6000;
+
+} // namespace
+
 Pinchlet::Pinchlet(PetServices services)
     : svc(std::move(services)), pet(PetWorld{svc.clock, svc.rng, svc.desktop, svc.beeper, svc.state_file}),
       idle_cache(*svc.desktop, svc.clock),
@@ -51,6 +58,12 @@ Pinchlet::Pinchlet(PetServices services)
         wake();
     });
     look_at_fullscreen();
+    // What the desktop asks of the user is said once the greeting is over.
+    svc.desktop->on_notice([this](const std::string& text) {
+        guarded_once(pet.root, DESKTOP_NOTICE_DELAY_MS, "desktop notice", [this, text] {
+            pet.q->put({MessageKind::say, text, {}});
+        });
+    });
     if (svc.start_timers)
         start_timers();
 }

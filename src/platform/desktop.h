@@ -65,6 +65,9 @@ public:
         (void)changed;
         return false;
     }
+    // From now on calls `tell`, on this (the GUI) thread, with what the user can do when the
+    // desktop cannot tell all it should (a part of the desktop to turn on); said once at most.
+    virtual void on_notice(std::function<void(const std::string&)> tell) { (void)tell; }
 };
 
 // This system's desktop queries.

@@ -4,6 +4,7 @@
 
 #include "core/error_log.h"
 #include "platform/desktop_parsing.h"
+#include "platform/wayland/wayland_desktop.h"
 #include "platform/x11/session_bus_idle.h"
 #include "platform/x11/x_heads.h"
 #include "platform/x11/x_window_facts.h"
@@ -49,13 +50,6 @@ public:
         int event_base = 0, error_base = 0;
         if (xlib().has_screensaver() && xlib().ScreenSaverQueryExtension(display_, &event_base, &error_base))
             saver_ = xlib().ScreenSaverAllocInfo();
-        if (wayland_) {
-            static bool told = false;
-            if (!std::exchange(told, true))
-                log_err("desktop",
-                        "A Wayland session: the pet stands only on the windows of X11 programs there, "
-                        "and leaves the pointer alone.");
-        }
     }
 
     ~XDesktop() override
@@ -178,7 +172,8 @@ private:
 
 std::unique_ptr<Desktop> make_desktop()
 {
+    // In a Wayland session the compositor tells where the windows are, where it can.
     if (x_display())
-        return std::make_unique<XDesktop>();
+        return wayland_session() ? with_compositor_windows(std::make_unique<XDesktop>()) : std::make_unique<XDesktop>();
     return std::make_unique<ToolDesktop>();
 }

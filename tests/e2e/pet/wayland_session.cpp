@@ -1,0 +1,76 @@
+#include "wayland_session.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace e2e {
+
+NativeWindow::NativeWindow(const std::string& title)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("GDK_BACKEND", "wayland");
+    process_.setProcessEnvironment(env);
+    process_.start(
+        "gjs", {QString(PINCHLET_SOURCE_DIR) + "/tests/support/shell/native_window.js", QString::fromStdString(title)});
+}
+
+NativeWindow::~NativeWindow()
+{
+    process_.kill();
+    process_.waitForFinished();
+}
+
+std::optional<Window> at_rest(std::chrono::milliseconds limit)
+{
+    std::optional<Window> last;
+    auto still_since = std::chrono::steady_clock::now();
+    const bool rested = eventually(limit, [&] {
+        auto now = main_window();
+        if (!now || !last || now->rect != last->rect)
+            still_since = std::chrono::steady_clock::now();
+        last = now;
+        return last && std::chrono::steady_clock::now() - still_since >= 500ms;
+    });
+    return rested ? last : std::nullopt;
+}
+
+void drag_pet(const Window& pet, int x, int y)
+{
+    const auto num = [](int v) { return std::to_string(v); };
+    const int x0 = pet.rect.x + 36, y0 = pet.rect.y + 40, steps = 15;
+    xdesk::capture({"xdotool", "mousemove", num(x0), num(y0), "mousedown", "1"});
+    for (int i = 1; i <= steps; ++i) {
+        std::this_thread::sleep_for(80ms);
+        xdesk::capture({"xdotool", "mousemove", num(x0 + (x - x0) * i / steps), num(y0 + (y - y0) * i / steps)});
+    }
+    std::this_thread::sleep_for(80ms);
+    xdesk::capture({"xdotool", "mouseup", "1"});
+}
+
+bool pet_on_screen()
+{
+    for (const auto& w : pet_windows())
+        if (w.rect.x + w.rect.width > 0 && w.rect.y + w.rect.height > 0 && w.rect.x < 1920 && w.rect.y < 1080)
+            return true;
+    return false;
+}
+
+int crab_pixels(const std::string& png, const xdesk::Rect& r)
+{
+    const QImage shot(QString::fromStdString(png));
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(shot.height(), r.y + r.height); ++y)
+        for (int x = std::max(0, r.x); x < std::min(shot.width(), r.x + r.width); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            // The shell's colour, #DA7756.
+            n += std::abs(c.red() - 0xDA) < 12 && std::abs(c.green() - 0x77) < 12 && std::abs(c.blue() - 0x56) < 12;
+        }
+    return n;
+}
+
+} // namespace e2e

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the end-to-end tests in a Wayland session (GNOME Shell, KWin) share: a native window, and
+// the pet dragged and watched through XWayland.
+#include <QProcess>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "pet_process.h"
+
+namespace e2e {
+
+// A native Wayland window (GTK 3 through gjs), 600 x 400 as asked for, titled `title`; placed by
+// the compositor. Closed when this goes away.
+class NativeWindow {
+public:
+    explicit NativeWindow(const std::string& title);
+    ~NativeWindow();
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+private:
+    QProcess process_;
+};
+
+// The pet's main window once it has stood still for half a second; nothing when it has not
+// within `limit`.
+std::optional<Window> at_rest(std::chrono::milliseconds limit);
+// Drags the pet slowly (well below the throw speed) to (x, y) and lets go.
+void drag_pet(const Window& pet, int x, int y);
+// Whether any window of the pet shows on the 1920x1080 screen.
+bool pet_on_screen();
+// Pixels of the crab's body colour in a rectangle of a screenshot.
+int crab_pixels(const std::string& png, const xdesk::Rect& where);
+
+// The pet's top on the ground line of the 1920x1080 screen.
+inline constexpr int GROUND_Y = 1080 - 80 - 56;
+
+} // namespace e2e
