@@ -16,6 +16,7 @@
 #include "core/tick.h"
 #include "pinchlet/menu.h"
 #include "pinchlet/tick_timer.h"
+#include "pinchlet/tray.h"
 
 Pinchlet::Pinchlet(PetServices services)
     : svc(std::move(services)), pet(PetWorld{svc.clock, svc.rng, svc.desktop, svc.beeper, svc.state_file}),
@@ -43,6 +44,8 @@ Pinchlet::Pinchlet(PetServices services)
     bind_pointer();
     pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
     watch_screens();
+    if (svc.tray)
+        tray = std::make_unique<Tray>(*this);
     pet.root->show();
     // A window moved, shown, hidden or closed under a still pet is looked at again at once, and
     // so is a fullscreen window in front.
@@ -160,6 +163,8 @@ void Pinchlet::tick()
     if (quitting_)
         return;
     guarded("tick", [this] { _tick(); });
+    if (tray)
+        guarded("tray", [this] { tray->refresh(); });
     last_tick_at_ = pet.now();
 }
 
