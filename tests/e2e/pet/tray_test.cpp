@@ -320,11 +320,19 @@ TEST_F(TrayTest, StatusNotifierItemRegistersWithTheWatcherAndExportsItsMenu)
             at = found;
     }
 
-    // The host's activation (a left click) sends the crab away and calls it back.
+    // "Hide Pinchlet" clicked in the host's menu sends the crab away; the host's activation (a
+    // left click) calls it back, and a second one sends it away again.
     const xdesk::Rect crab = e2e::main_window()->rect;
-    call("/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", {"int32:0", "int32:0"});
-    EXPECT_TRUE(e2e::eventually(20s, [] { return on_screen().empty(); }));
+    const std::size_t hide = layout.find("\"Hide Pinchlet\"");
+    ASSERT_NE(hide, std::string::npos);
+    const std::size_t id_at = layout.rfind("int32 ", hide);
+    ASSERT_NE(id_at, std::string::npos);
+    const std::string id = std::to_string(std::stoi(layout.substr(id_at + 6)));
+    call(menu_path, "com.canonical.dbusmenu.Event", {"int32:" + id, "string:clicked", "variant:int32:0", "uint32:0"});
+    EXPECT_TRUE(e2e::eventually(20s, [] { return on_screen().empty(); })) << "entry " << id;
     EXPECT_TRUE(e2e::eventually(20s, [&] { return item_property("ToolTip").find("(hidden)") != std::string::npos; }));
     call("/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", {"int32:0", "int32:0"});
     EXPECT_TRUE(e2e::eventually(20s, [&] { return crab_shown(crab); }));
+    call("/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", {"int32:0", "int32:0"});
+    EXPECT_TRUE(e2e::eventually(20s, [] { return on_screen().empty(); }));
 }
