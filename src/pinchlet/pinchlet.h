@@ -105,7 +105,7 @@ public:
     Football football;
     TickSchedule schedule;
     Updates updates;
-    std::unique_ptr<Tray> tray; // where the system has a tray and the user wants the icon
+    std::unique_ptr<Tray> tray; // the icon in the system tray, unless config.json leaves it out
 
 private:
     void start_timers();
