@@ -85,9 +85,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PINCHLET_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The desktop tools, the emoji font, the Secret Service and what opens the download page in the
 # browser: each feature that needs one is quietly off without it (the pet gives the page's address
-# instead), so they are recommended rather than required.
+# instead), so they are recommended rather than required. A tray to reach the pet through when the
+# crab is out of sight: GNOME's only with its AppIndicator extension; the other desktops' panels
+# host the icon themselves, so any of them will do.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "wmctrl, xdotool, xprintidle, fonts-noto-color-emoji, gnome-keyring, scrot | imagemagick | gnome-screenshot, xdg-utils")
+  "wmctrl, xdotool, xprintidle, fonts-noto-color-emoji, gnome-keyring, scrot | imagemagick | gnome-screenshot, xdg-utils, gnome-shell-extension-appindicator | plasma-workspace | xfce4-panel | mate-panel | cinnamon | lxqt-panel | lxpanel | tint2 | trayer")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(${CMAKE_CURRENT_LIST_DIR}/runtime-loaded-depends.cmake)

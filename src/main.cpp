@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     Pinchlet pinchlet(PetServices{clock, rng, in_toolkit_pixels(make_desktop()), *beeper, keys, ai_settings(config),
                                   conf_dir / "state.json", make_http_client(),
                                   [] { return capture_screen(shot_path()); }, start_detached, true, config.git_logs,
-                                  store, store != nullptr, config.check_updates});
+                                  store, store != nullptr, config.check_updates, config.tray});
     live_pet = &pinchlet;
     // Looked up only once this is the one pet, so that a second one ends at once whatever the
     // credential store does.

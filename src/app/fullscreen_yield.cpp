@@ -25,7 +25,19 @@ void FullscreenYield::move(QWidget* win, int x, int y)
 void FullscreenYield::update(QWidget* root, std::optional<ScreenRect> front, int pet_x, int pet_y)
 {
     front_ = front;
-    const bool away = front_ && front_->contains(pet_x, pet_y);
+    covered_ = front_ && front_->contains(pet_x, pet_y);
+    settle(root);
+}
+
+void FullscreenYield::set_hidden(QWidget* root, bool hidden)
+{
+    hidden_ = hidden;
+    settle(root);
+}
+
+void FullscreenYield::settle(QWidget* root)
+{
+    const bool away = covered_ || hidden_;
     if (away == away_ || !root)
         return;
     away_ = away;

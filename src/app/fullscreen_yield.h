@@ -11,7 +11,8 @@ class QWidget;
 // ball, the Z's, confetti) is off every screen and the pet keeps quiet: no bubble opens, no beep
 // sounds, and lines due meanwhile are dropped. When that window leaves fullscreen or loses the
 // focus, every window is back where it belongs. The pet itself is held where it is meanwhile
-// (the tick does that), so nothing else of it changes.
+// (the tick does that), so nothing else of it changes. The user may send the pet away the same
+// way (from the tray), until they call it back.
 class FullscreenYield {
 public:
     // Moves one of the pet's windows: there, or off the screens while the pet is away. Every
@@ -29,15 +30,22 @@ public:
             update(root, front_, pet_x, pet_y);
     }
 
-    // Whether the pet has left the screen to a fullscreen window.
+    // The user sends the pet away, or calls it back; it stays away meanwhile wherever it is.
+    void set_hidden(QWidget* root, bool hidden);
+    bool hidden() const { return hidden_; }
+
+    // Whether the pet has left the screen, to a fullscreen window or because the user sent it.
     bool away() const { return away_; }
 
     // Where the pet's windows wait meanwhile: left of and above every screen.
     static constexpr int OFF = -16000;
 
 private:
+    void settle(QWidget* root);
     void move_all(QWidget* root);
 
     std::optional<ScreenRect> front_;
+    bool covered_ = false; // the fullscreen window in front is on the pet's screen
+    bool hidden_ = false;
     bool away_ = false;
 };

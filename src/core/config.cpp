@@ -155,6 +155,19 @@ std::string address_setting(const Json& doc, const char* key, const char* fallba
     return url;
 }
 
+namespace {
+
+// A switch that only false turns off.
+// A switch is on when it is missing or true. A value that says neither yes nor no ("no", 0) is
+// read as off: the user meant to change it.
+bool on_unless_changed(const Json& doc, const char* key)
+{
+    const auto it = doc.find(key);
+    return it == doc.end() || (it->is_boolean() && it->get<bool>());
+}
+
+} // namespace
+
 Config config_from(const Json& doc)
 {
     Config c;
@@ -169,9 +182,8 @@ Config config_from(const Json& doc)
     c.gemini_url = address_setting(c.doc, "gemini_url", GEMINI_URL_DEFAULT);
     c.mistral_url = address_setting(c.doc, "mistral_url", MISTRAL_URL_DEFAULT);
     c.site_url = address_setting(c.doc, "site_url", SITE_URL_DEFAULT);
-    const auto check = c.doc.find("check_updates");
-    // A value that says neither yes nor no ("no", 0) is read as off: the user meant to change it.
-    c.check_updates = check == c.doc.end() || (check->is_boolean() && check->get<bool>());
+    c.check_updates = on_unless_changed(c.doc, "check_updates");
+    c.tray = on_unless_changed(c.doc, "tray");
     return c;
 }
 
@@ -195,9 +207,11 @@ Config load_config(const std::filesystem::path& file)
                       "an optional port and path, no user part, query or fragment): "
                     + what);
     }
-    const auto check = c.doc.find("check_updates");
-    if (check != c.doc.end() && !check->is_boolean())
-        log_err("config", "check_updates in config.json is neither true nor false: the automatic update check is off");
+    const std::pair<const char*, const char*> switches[] = {{"check_updates", "the automatic update check is off"},
+                                                            {"tray", "the tray icon is off"}};
+    for (const auto& [key, what] : switches)
+        if (const auto it = c.doc.find(key); it != c.doc.end() && !it->is_boolean())
+            log_err("config", std::string(key) + " in config.json is neither true nor false: " + what);
     return c;
 }
 

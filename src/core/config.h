@@ -36,6 +36,8 @@ struct Config {
     // "check_updates": false, or any value other than true, turns off the automatic update check
     // after start (the menu's check still works); only a missing member leaves it on.
     bool check_updates = true;
+    // "tray": false leaves the icon out of the system tray; any other value, or none, shows it.
+    bool tray = true;
 };
 
 // Reads config.json, and logs (tag "config") each address member that cannot be used and a

@@ -58,13 +58,23 @@ std::string commits_label(long long n)
 
 } // namespace
 
+void add_command(QMenu* menu, Pinchlet& root, const char* label, std::function<void()> action)
+{
+    command(menu, root, label, std::move(action));
+}
+
 QMenu* build_menu(Pinchlet& root)
 {
-    Pet& pet = root.pet;
     auto* menu = new QMenu;
     menu->setTearOffEnabled(false);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    add_pet_entries(menu, root);
+    return menu;
+}
 
+void add_pet_entries(QMenu* menu, Pinchlet& root)
+{
+    Pet& pet = root.pet;
     command(menu, root, "Help me with my work (AI)", [&root] { root.brain.help_now(false); });
     command(menu, root, "Roast me (AI)", [&root] { root.brain.roast_now(); });
     command(menu, root, "Say something",
@@ -96,7 +106,6 @@ QMenu* build_menu(Pinchlet& root)
     else
         command(menu, root, "Sleep 💤", [&root] { root.nap.go_sleep(); });
     command(menu, root, "Quit (close completely)", [&root] { root.quit(); });
-    return menu;
 }
 
 void on_menu(Pinchlet& root)

@@ -13,6 +13,7 @@
 #include "core/tick.h"
 #include "pinchlet/menu.h"
 #include "pinchlet/tick_timer.h"
+#include "pinchlet/tray.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ Pinchlet::Pinchlet(PetServices services)
     bind_pointer();
     pet.root->menu_requested = [this] { guarded("on_menu", [this] { on_menu(*this); }); };
     watch_screens();
+    if (svc.tray)
+        tray = std::make_unique<Tray>(*this);
     pet.root->show();
     // A window moved, shown, hidden or closed under a still pet is looked at again at once, and
     // so is a fullscreen window in front.
@@ -174,6 +177,8 @@ void Pinchlet::tick()
     if (quitting_)
         return;
     guarded("tick", [this] { _tick(); });
+    if (tray)
+        guarded("tray", [this] { tray->refresh(); });
     last_tick_at_ = pet.now();
 }
 

@@ -33,6 +33,7 @@
 class CredentialStore;
 class HttpClient;
 class TickTimer;
+class Tray;
 class QScreen;
 
 // Everything that differs between a real run and a test comes in here.
@@ -52,6 +53,7 @@ struct PetServices {
     std::shared_ptr<CredentialStore> store = nullptr; // where "Set API key…" keeps a key
     bool keys_pending = false; // the key lookup answers later, with a "keys" message on the queue
     bool check_updates = true; // the automatic update check after start
+    bool tray = false;         // the icon in the system tray
 };
 
 // The composition root: owns the pet, its motion and pointer handling, the brain and every
@@ -103,6 +105,7 @@ public:
     Football football;
     TickSchedule schedule;
     Updates updates;
+    std::unique_ptr<Tray> tray; // the icon in the system tray, unless config.json leaves it out
 
 private:
     void start_timers();

@@ -237,9 +237,13 @@ bool menu_open()
 
 bool choose_menu_entry(const Window& pet, int n)
 {
+    return choose_menu_entry_at(pet.rect.x + 36, pet.rect.y + 40, n);
+}
+
+bool choose_menu_entry_at(int x, int y, int n)
+{
     const auto before = popups();
-    xdesk::capture(
-        {"xdotool", "mousemove", std::to_string(pet.rect.x + 36), std::to_string(pet.rect.y + 40), "click", "3"});
+    xdesk::capture({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"});
     const bool shown = eventually(std::chrono::seconds(30), [&] {
         const auto now = popups();
         return std::any_of(now.begin(), now.end(),

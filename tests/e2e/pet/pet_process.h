@@ -106,6 +106,8 @@ bool menu_open();
 // Right-clicks the pet, waits until its pop-up menu is mapped, and picks the n-th entry that can
 // be chosen with the keyboard (Down n times, then Return). False when no menu showed.
 bool choose_menu_entry(const Window& pet, int n);
+// The same with a right click at (x, y) on the screen (on another window of the pet's).
+bool choose_menu_entry_at(int x, int y, int n);
 
 // X errors on the test's own connections are ignored from now on: a window can go between the
 // listing and the question about it, and that is no failure.

@@ -46,30 +46,29 @@ TEST(Config, ReadsEveryKnownMember)
     EXPECT_EQ(c.gemini_url, "https://generativelanguage.googleapis.com");
 }
 
-TEST(Config, OnlyTrueOrNoneKeepsTheUpdateCheckOn)
+TEST(Config, OnlyTrueOrNoneKeepsTheUpdateCheckOrTheTrayIconOn)
 {
     TempDir dir;
     set_log_file(dir / "pinchlet.log");
     struct Case {
-        const char* text;
+        const char* value;
         bool on;
         bool logged;
     };
     const Case cases[] = {
-        {"{}", true, false},
-        {R"({"check_updates": true})", true, false},
-        {R"({"check_updates": false})", false, false},
-        {R"({"check_updates": "false"})", false, true},
-        {R"({"check_updates": "no"})", false, true},
-        {R"({"check_updates": 0})", false, true},
-        {R"({"check_updates": null})", false, true},
+        {nullptr, true, false},  {"true", true, false}, {"false", false, false}, {"\"false\"", false, true},
+        {"\"no\"", false, true}, {"0", false, true},    {"null", false, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::filesystem::remove(dir / "pinchlet.log");
-        EXPECT_EQ(load_config(dir.write("config.json", c.text)).check_updates, c.on);
-        EXPECT_EQ(dir.read("pinchlet.log").find("check_updates in config.json") != std::string::npos, c.logged);
-    }
+    for (const char* key : {"check_updates", "tray"})
+        for (const Case& c : cases) {
+            const std::string text = c.value ? std::string("{\"") + key + "\": " + c.value + "}" : "{}";
+            SCOPED_TRACE(text);
+            std::filesystem::remove(dir / "pinchlet.log");
+            const Config config = load_config(dir.write("config.json", text));
+            EXPECT_EQ(std::string(key) == "tray" ? config.tray : config.check_updates, c.on);
+            EXPECT_EQ(dir.read("pinchlet.log").find(std::string(key) + " in config.json") != std::string::npos,
+                      c.logged);
+        }
     set_log_file({});
 }
 
