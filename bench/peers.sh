@@ -71,9 +71,10 @@ film_down() {
 # The columns of a held_motion line that this part reads: pet% x% all_wakeups/s peak_rss_mb.
 held_run() {
   user_here
-  env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$1" "$held_seconds" 2>"$work/held.err" \
-    | awk '{ print $1, $2, $8, $9 }' || true
-  [ ! -s "$work/held.err" ] || { cat "$work/held.err" >&2; exit 1; }
+  local line
+  line=$(env -u QT_QPA_PLATFORM "$build/bench/held_motion" "$1" "$held_seconds" 2>"$work/held.err") \
+    || { cat "$work/held.err" >&2; exit 1; }
+  awk '{ print $1, $2, $8, $9 }' <<<"$line"
 }
 
 penguins=$(command -v xpenguins || command -v /usr/games/xpenguins || true)

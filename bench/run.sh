@@ -44,7 +44,7 @@ source "$here/proc_stats.sh"
 # --- the real pet -------------------------------------------------------------------------
 display_num=${DISPLAY#*:}
 display_num=${display_num%%.*}
-xserver=$(tr -d ' \n' <"/tmp/.X$display_num-lock" 2>/dev/null || true)
+xserver=${PINCHLET_X_SERVER_PID:-$(tr -d ' \n' <"/tmp/.X$display_num-lock" 2>/dev/null || true)}
 if [ -z "$xserver" ] || [ ! -r "/proc/$xserver/stat" ]; then
   echo "note: the X server of $DISPLAY is not a local process: its CPU is not measured" >&2
   xserver=""

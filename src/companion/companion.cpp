@@ -1,13 +1,12 @@
 #include "companion/companion.h"
 
-#include "core/atomic_file.h"
 #include "core/regular_file.h"
 
 void Companion::_couple_poll()
 {
     const double now = pet_.now();
     // A failed write is tried again at the next poll.
-    write_file_atomic(me_, exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
+    me_.write(exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
 
     // Anything but a regular file within the bound reads as no file: a FIFO is never waited on.
     FileRead her = read_regular_file(her_, COUPLE_MAX_BYTES);
