@@ -161,6 +161,10 @@ void hold(Pinchlet& root, const std::string& mode)
 {
     Pet& pet = root.pet;
     root.nags.next_nag = root.mood.last_decay = pet.next_wander = 1e18;
+    // A hidden pet has its wander due, as a pet left to itself soon has: it sets off once it is
+    // back.
+    if (mode == "hidden")
+        pet.next_wander = pet.now();
     if (pet.bubble && mode != "talk")
         pet.close_bubble();
     if (mode == "talk" && !pet.bubble)
