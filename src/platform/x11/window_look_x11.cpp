@@ -18,27 +18,26 @@ namespace {
 
 bool shaping = false;
 bool native_x11 = false; // the toolkit's windows are X windows on the display we talk to
-bool unflushed = false;  // requests on our connection wait for the event loop's next turn
+// Requests on our connection wait for the event loop's next turn: moves as xcb requests, shapes
+// in Xlib's own buffer.
+bool unflushed_moves = false;
+bool unflushed_shapes = false;
 
 // The moves and shapes of one turn of the event loop (a tick moves every window of the pet) go
-// to the server together, in one write, when the loop next turns.
-void flush_later()
-{
-    unflushed = true;
-}
-
-// Through xcb the flush is one write; Xlib's own looks for events after it, two reads more. Xlib
-// hands its own pending requests (the shapes) to xcb first.
+// to the server together, in one write, when the loop next turns. Through xcb that write is all;
+// Xlib's flush, which the shapes need (xcb's does not take Xlib's buffer), sends xcb's pending
+// requests first and then looks for events, two reads more.
 void flush_now()
 {
-    if (!unflushed)
+    if (!unflushed_moves && !unflushed_shapes)
         return;
-    unflushed = false;
     std::lock_guard lock(x_mutex());
-    if (xcb_connection_t* connection = x_xcb_connection())
-        xcb().flush(connection);
-    else
+    xcb_connection_t* connection = x_xcb_connection();
+    if (unflushed_shapes || !connection)
         xlib().Flush(x_display());
+    if (connection)
+        xcb().flush(connection); // nothing to write when Xlib's flush has sent it all
+    unflushed_moves = unflushed_shapes = false;
 }
 
 // Qt's own connection to the display.
@@ -116,7 +115,7 @@ void move_window(QWidget* win, int x, int y)
     } else {
         xlib().MoveWindow(display, id, x, y);
     }
-    flush_later();
+    unflushed_moves = true;
 }
 
 namespace {
@@ -247,7 +246,7 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
     } else if (!first) {
         std::lock_guard lock(x_mutex());
         send();
-        flush_later();
+        unflushed_shapes = true;
     } else if (x_checked(send)) {
         record.shaped = true;
     } else {

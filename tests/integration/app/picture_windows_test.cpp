@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "app/picture_window.h"
 #include "core/sprites.h"
@@ -159,7 +160,8 @@ TEST(PictureWindows, AMoveTheServerHasIsNotSentAgain)
     }
 }
 
-// A window that shows a few pictures in turn shows each as it was painted, the second time too.
+// A window that shows a few pictures in turn shows each as it was painted, the second time too,
+// and clipped to its cells as soon as the event loop turns.
 TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
 {
     prepare_toolkit();
@@ -187,17 +189,34 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
     ASSERT_NE(x.display, nullptr);
     const QColor cell_colour(QString::fromStdString(COLORS.at(WALK1[row][col])));
     const SpriteGrid* steps[] = {&WALK1, &WALK2, &WALK1, &WALK2, &WALK1};
-    for (const SpriteGrid* step : steps) {
-        crab.show_cells(*step, COLORS, SCALE);
-        settle();
-        // The window's own pixels where the cell is, within its shape or not.
-        XSync(x.display, False);
+    // The window's own pixel where the cell is (within its shape or not), and its shape's area.
+    const auto shown = [&] {
         XImage* image = XGetImage(x.display, crab.winId(), col * SCALE + 1, row * SCALE + 1, 1, 1, AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
+        if (!image)
+            return std::pair{QColor(), 0L};
         const unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);
-        const QColor shown(static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
-                           static_cast<int>(pixel & 0xff));
-        EXPECT_EQ(shown == cell_colour, step == &WALK1) << "step " << (step == &WALK1 ? "WALK1" : "WALK2");
+        const QColor colour(static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                            static_cast<int>(pixel & 0xff));
+        return std::pair{colour, shape_area(x.display, crab.winId(), ShapeBounding)};
+    };
+    for (const SpriteGrid* step : steps) {
+        SCOPED_TRACE(step == &WALK1 ? "WALK1" : "WALK2");
+        crab.show_cells(*step, COLORS, SCALE);
+        settle();
+        long cells_area = 0;
+        for (const ShapeRect& r : sprite_cells::_grid_rects(*step, SCALE))
+            cells_area += static_cast<long>(r.w) * r.h;
+        // Our requests and the program's travel on two connections: wait until the server has the
+        // program's, or for 5 s.
+        std::pair<QColor, long> now;
+        for (int i = 0; i < 500; ++i) {
+            now = shown();
+            if ((now.first == cell_colour) == (step == &WALK1) && now.second == cells_area)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(now.first == cell_colour, step == &WALK1) << "the picture shown";
+        EXPECT_EQ(now.second, cells_area) << "its shape came with it";
     }
 }
