@@ -6,10 +6,10 @@
 // with the four babies and Shelly roaming; "confetti" stands with a burst of confetti always in
 // flight (a new commit celebration as the last one lands); "perch" stands still on the window
 // top titled "bench-perch" (see many_windows.cpp), "idle" on the ground, "hidden" on the ground
-// while a fullscreen window has the screen (the harness makes one and focuses it first; the run
-// fails unless the pet has left the screen), "nap" asleep in its corner under the Z's; a still
-// pet that leaves its pose (a greeting, a reminder) is set in it again. The pet's state and the
-// companion's files go to a folder of the run's own.
+// while a fullscreen window has the screen with its wander due (the harness makes one and focuses
+// it first; the run fails unless the pet has left the screen), "nap" asleep in its corner under
+// the Z's; a still pet that leaves its pose (a greeting, a reminder) is set in it again. The pet's
+// state and the companion's files go to a folder of the run's own.
 // Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms all_wakeups/s
 // peak_rss_mb" where x_alone% is the X server over a window of up to five seconds before the
 // pet's window existed, wakeups/s counts the main thread's voluntary context switches,
