@@ -1,18 +1,21 @@
 // The running pet held in one kind of motion on the real X display, with its real timers, desktop
 // queries and windows, for a fixed time: what walking or gliding costs the pet's process and the
 // X server, without waiting for the pet to choose to move.
-//   held_motion walk|talk|critters|confetti|glide|idle|perch [seconds]
+//   held_motion walk|talk|critters|confetti|glide|idle|perch|hidden|nap [seconds]
 // "talk" walks with a speech bubble open all the time, which follows the pet; "critters" walks
 // with the four babies and Shelly roaming; "confetti" stands with a burst of confetti always in
 // flight (a new commit celebration as the last one lands); "perch" stands still on the window
-// top titled "bench-perch" (see many_windows.cpp), "idle" on the ground; a still pet that leaves
-// its pose (a greeting, a reminder) is set in it again. The pet's state and the companion's files
-// go to a folder of the run's own.
-// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms" where x_alone%
-// is the X server over a window of up to five seconds before the pet's window existed,
-// wakeups/s counts the main thread's voluntary context switches and the last two are the 99th
-// percentiles of the wall time and of the GUI thread's CPU time of one event of the tick's timer. Run under
-// scripts/with-desktop.sh.
+// top titled "bench-perch" (see many_windows.cpp), "idle" on the ground, "hidden" on the ground
+// while a fullscreen window has the screen with its wander due (the harness makes one and focuses
+// it first; the run fails unless the pet has left the screen), "nap" asleep in its corner under
+// the Z's; a still pet that leaves its pose (a greeting, a reminder) is set in it again. The pet's
+// state and the companion's files go to a folder of the run's own.
+// Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms all_wakeups/s
+// peak_rss_mb" where x_alone% is the X server over a window of up to five seconds before the
+// pet's window existed, wakeups/s counts the main thread's voluntary context switches,
+// all_wakeups/s those of all its threads, tick_* are the 99th percentiles of the wall time and of
+// the GUI thread's CPU time of one event of the tick's timer, and peak_rss_mb the process's
+// VmHWM at the end. Run under scripts/with-desktop.sh.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -53,14 +56,28 @@ double own_cpu_seconds()
     return secs(use.ru_utime) + secs(use.ru_stime);
 }
 
-long main_thread_wakeups()
+// The first number after `field` in /proc/self/status (of the main thread), or 0.
+long status_field(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            return std::atol(line.c_str() + line.find(':') + 1);
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + field.size());
     return 0;
+}
+
+long main_thread_wakeups()
+{
+    return status_field("voluntary_ctxt_switches:");
+}
+
+// The voluntary context switches of all threads, ended ones included.
+long all_threads_wakeups()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_nvcsw;
 }
 
 qint64 thread_cpu_ns()
@@ -144,6 +161,10 @@ void hold(Pinchlet& root, const std::string& mode)
 {
     Pet& pet = root.pet;
     root.nags.next_nag = root.mood.last_decay = pet.next_wander = 1e18;
+    // A hidden pet has its wander due, as a pet left to itself soon has: it sets off once it is
+    // back.
+    if (mode == "hidden")
+        pet.next_wander = pet.now();
     if (pet.bubble && mode != "talk")
         pet.close_bubble();
     if (mode == "talk" && !pet.bubble)
@@ -168,8 +189,15 @@ void hold(Pinchlet& root, const std::string& mode)
         const bool left = pet.x > pet.monitor().width / 2;
         pet.glide(left ? 10 : pet.monitor().width - SPRITE_W - 10, left ? 100 : pet.monitor().ground() - SPRITE_H,
                   [&pet] { pet._landed(); });
-    } else if (mode == "idle") {
+    } else if (mode == "idle" || mode == "hidden") {
         pet.state = PetState::idle; // ends the greeting's wave
+    } else if (mode == "nap" && pet.state != PetState::napping) {
+        // In its corner at once, as the walk there would have left it.
+        const Monitor& on = pet.monitor();
+        pet.x = on.left + 6;
+        pet.y = on.ground() - SPRITE_H;
+        pet.place();
+        root.nap._tucked_in();
     } else if (mode == "perch" && !(pet.support.is_platform() && pet.state == PetState::idle)) {
         perch(pet);
     }
@@ -180,6 +208,8 @@ void hold(Pinchlet& root, const std::string& mode)
 // reminder or a remark of the watcher makes it wave and then set off.
 bool left_still(const Pet& pet, const std::string& mode)
 {
+    if (mode == "nap")
+        return pet.state != PetState::napping;
     if (pet.state != PetState::idle || pet.bubble)
         return true;
     return mode == "perch" && !pet.support.is_platform();
@@ -203,9 +233,9 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "walk";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
-    const bool still = mode == "idle" || mode == "perch";
+    const bool still = mode == "idle" || mode == "perch" || mode == "hidden" || mode == "nap";
     if (!still && mode != "walk" && mode != "talk" && mode != "critters" && mode != "confetti" && mode != "glide") {
-        std::fprintf(stderr, "usage: held_motion walk|talk|critters|confetti|glide|idle|perch [seconds]\n");
+        std::fprintf(stderr, "usage: held_motion walk|talk|critters|confetti|glide|idle|perch|hidden|nap [seconds]\n");
         return 64;
     }
     prepare_toolkit();
@@ -242,24 +272,32 @@ int main(int argc, char** argv)
 
     long long ticks_before = 0;
     long wakeups_before = 0;
+    long all_wakeups_before = 0;
     double cpu0 = 0, x0 = 0;
     // A warm-up of two seconds (the greeting, the first shape, fonts), then the measured window.
     QTimer::singleShot(2000, [&] {
         hold(root, mode);
+        if (mode == "hidden" && !root.pet.fullscreen.away()) {
+            std::fprintf(stderr, "held_motion hidden: no fullscreen window in front has the pet's screen\n");
+            std::_Exit(1);
+        }
         holding_still = still;
         cpu0 = own_cpu_seconds();
         x0 = x_server_cpu_seconds();
         ticks_before = root.pet.anim_count;
         wakeups_before = main_thread_wakeups();
+        all_wakeups_before = all_threads_wakeups();
         app.measuring = true;
     });
     QTimer::singleShot(static_cast<int>(2000 + seconds * 1000), [&] {
         const double pet_cpu = own_cpu_seconds() - cpu0;
         const double x_cpu = x_server_cpu_seconds() - x0;
         const auto [p99_wall, p99_cpu] = app.busiest_p99_ms();
-        std::printf("%.2f %.3f %.3f %lld %.2f %.3f %.3f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
+        std::printf("%.3f %.3f %.3f %lld %.2f %.3f %.3f %.2f %.1f\n", 100 * pet_cpu / seconds, 100 * x_cpu / seconds,
                     100 * x_alone / alone_seconds, root.pet.anim_count - ticks_before,
-                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, p99_wall, p99_cpu);
+                    static_cast<double>(main_thread_wakeups() - wakeups_before) / seconds, p99_wall, p99_cpu,
+                    static_cast<double>(all_threads_wakeups() - all_wakeups_before) / seconds,
+                    static_cast<double>(status_field("VmHWM:")) / 1024);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
         std::fflush(stdout);

@@ -5,7 +5,7 @@
 # Environment: BENCH_SECONDS (length of one measured window, default 60), BENCH_RUNS (runs per
 # scenario, default 3; figures are medians), BENCH_HELD_SECONDS (one run of the pet held in a
 # motion, default 20), BENCH_MICRO=0 to skip the micro-benchmarks, BENCH_PARTS (the parts run
-# after them, default "held churn still living").
+# after them, default "held churn still peers living").
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: bash bench/run.sh BUILD_DIR" >&2; exit 64; }
 build=$(realpath "$1")
@@ -44,7 +44,7 @@ source "$here/proc_stats.sh"
 # --- the real pet -------------------------------------------------------------------------
 display_num=${DISPLAY#*:}
 display_num=${display_num%%.*}
-xserver=$(tr -d ' \n' <"/tmp/.X$display_num-lock" 2>/dev/null || true)
+xserver=${PINCHLET_X_SERVER_PID:-$(tr -d ' \n' <"/tmp/.X$display_num-lock" 2>/dev/null || true)}
 if [ -z "$xserver" ] || [ ! -r "/proc/$xserver/stat" ]; then
   echo "note: the X server of $DISPLAY is not a local process: its CPU is not measured" >&2
   xserver=""
@@ -162,7 +162,7 @@ user_here() {
   xset s reset
 }
 
-parts=" ${BENCH_PARTS:-held churn still living} "
+parts=" ${BENCH_PARTS:-held churn still peers living} "
 # part NAME: whether BENCH_PARTS asks for that part.
 part() {
   [[ $parts == *" $1 "* ]]
@@ -207,6 +207,9 @@ if part churn; then
 fi
 if part still; then
   source "$here/still.sh"
+fi
+if part peers; then
+  source "$here/peers.sh"
 fi
 if ! part living; then
   exit 0

@@ -25,6 +25,9 @@ until [ -n "$(tr -dc 0-9 <"$number_file")" ] && [ "$(tail -c 1 "$number_file")" 
   sleep 0.05
 done
 export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+# The benchmarks measure the X server's CPU: a server started with -displayfd writes no lock file
+# that names it.
+export PINCHLET_X_SERVER_PID=$xvfb_pid
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 deadline=$((SECONDS + ready_within))

@@ -1,21 +1,25 @@
 #include "app/fullscreen_yield.h"
 
-#include <QPoint>
-#include <QVariant>
 #include <QWidget>
 
 #include "platform/window_look.h"
 
-namespace {
-
-// Where a window of the pet belongs, kept on the window itself.
-constexpr const char* AT = "pinchlet-at";
-
-} // namespace
+FullscreenYield::~FullscreenYield()
+{
+    for (const auto& [win, where] : at_)
+        QObject::disconnect(where.forget);
+}
 
 void FullscreenYield::move(QWidget* win, int x, int y)
 {
-    win->setProperty(AT, QPoint(x, y));
+    auto it = at_.find(win);
+    if (it == at_.end()) {
+        // A window is forgotten as it goes.
+        const QMetaObject::Connection forget =
+            QObject::connect(win, &QObject::destroyed, [this, win] { at_.erase(win); });
+        it = at_.emplace(win, At{QPoint(), forget}).first;
+    }
+    it->second.point = QPoint(x, y);
     if (away_)
         move_window(win, OFF, OFF);
     else
@@ -41,16 +45,11 @@ void FullscreenYield::settle(QWidget* root)
     if (away == away_ || !root)
         return;
     away_ = away;
-    move_all(root);
+    move_all();
 }
 
-void FullscreenYield::move_all(QWidget* root)
+void FullscreenYield::move_all()
 {
-    QList<QWidget*> windows = root->findChildren<QWidget*>();
-    windows.prepend(root);
-    for (QWidget* win : windows) {
-        const QVariant at = win->property(AT);
-        if (win->isWindow() && at.isValid())
-            move(win, at.toPoint().x(), at.toPoint().y());
-    }
+    for (const auto& [win, where] : at_)
+        move_window(win, away_ ? OFF : where.point.x(), away_ ? OFF : where.point.y());
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QMetaObject>
+#include <QPoint>
+
 #include <optional>
+#include <unordered_map>
 
 #include "platform/desktop.h"
 
@@ -15,6 +19,11 @@ class QWidget;
 // way (from the tray), until they call it back.
 class FullscreenYield {
 public:
+    FullscreenYield() = default;
+    ~FullscreenYield();
+    FullscreenYield(const FullscreenYield&) = delete;
+    FullscreenYield& operator=(const FullscreenYield&) = delete;
+
     // Moves one of the pet's windows: there, or off the screens while the pet is away. Every
     // window of the pet is moved through here, so that it can be brought back.
     void move(QWidget* win, int x, int y);
@@ -42,8 +51,14 @@ public:
 
 private:
     void settle(QWidget* root);
-    void move_all(QWidget* root);
+    void move_all();
 
+    // Where each window of the pet belongs, while it exists.
+    struct At {
+        QPoint point;
+        QMetaObject::Connection forget;
+    };
+    std::unordered_map<QWidget*, At> at_;
     std::optional<ScreenRect> front_;
     bool covered_ = false; // the fullscreen window in front is on the pet's screen
     bool hidden_ = false;

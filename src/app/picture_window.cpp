@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
+
 #include "app/dialog_front.h"
 #include "platform/window_look.h"
 
@@ -53,19 +56,37 @@ PictureWindow::PictureWindow(QWidget* owner, int width, int height, Clicks click
 void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, int scale)
 {
     ++repaints_;
-    image_.fill(background_);
-    {
-        QPainter painter(&image_);
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
-                if (auto colour = palette.find(rows[r][c]); colour != palette.end())
-                    painter.fillRect(c * scale, r * scale, scale, scale,
-                                     QColor(QString::fromStdString(colour->second)));
+    auto it = std::find_if(frames_.begin(), frames_.end(),
+                           [&](const Frame& f) { return f.scale == scale && f.rows == rows && f.palette == palette; });
+    if (it != frames_.end()) {
+        std::rotate(it, it + 1, frames_.end()); // the most recent last
+    } else {
+        if (frames_.size() == KEPT_FRAMES)
+            frames_.erase(frames_.begin());
+        frames_.push_back(
+            {rows, palette, scale, paint_cells(rows, palette, scale), sprite_cells::_grid_rects(rows, scale)});
     }
+    const Frame& frame = frames_.back();
+    image_ = frame.image;
     // The picture first, so that what the new shape uncovers shows the new picture.
     if (!hand_picture_to_system(this, image_))
         update();
-    shape_window(this, sprite_cells::_grid_rects(rows, scale));
+    shape_window(this, frame.rects);
+}
+
+QImage PictureWindow::paint_cells(const SpriteGrid& rows, const Palette& palette, int scale) const
+{
+    QImage image(image_.size(), image_.format());
+    image.fill(background_);
+    std::map<char, QColor> colours;
+    for (const auto& [cell, name] : palette)
+        colours.emplace(cell, QColor(QString::fromStdString(name)));
+    QPainter painter(&image);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+            if (auto colour = colours.find(rows[r][c]); colour != colours.end())
+                painter.fillRect(c * scale, r * scale, scale, scale, colour->second);
+    return image;
 }
 
 void PictureWindow::paintEvent(QPaintEvent*)

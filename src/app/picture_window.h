@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "core/sprites.h"
 
@@ -21,6 +23,8 @@ public:
     PictureWindow(QWidget* owner, int width, int height, Clicks clicks = Clicks::taken);
 
     // Paints rows of cells at `scale` px in the palette's colours, then clips the window to them.
+    // The last few pictures shown are kept, painted and with their shape: a window that shows
+    // them in turn (the steps of a walk) paints each once.
     void show_cells(const SpriteGrid& rows, const Palette& palette, int scale);
     // How often show_cells has painted: a cheap way to see that unchanged pictures are skipped.
     long long repaints() const { return repaints_; }
@@ -39,8 +43,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    struct Frame {
+        SpriteGrid rows;
+        Palette palette;
+        int scale;
+        QImage image;
+        std::vector<ShapeRect> rects;
+    };
+    static constexpr std::size_t KEPT_FRAMES = 8;
+
+    QImage paint_cells(const SpriteGrid& rows, const Palette& palette, int scale) const;
+
     QColor background_;
     QImage image_;
+    std::vector<Frame> frames_; // the most recent last
     long long repaints_ = 0;
 };
 

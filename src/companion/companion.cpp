@@ -1,6 +1,5 @@
 #include "companion/companion.h"
 
-#include "core/atomic_file.h"
 #include "core/regular_file.h"
 
 void Companion::_couple_poll()
@@ -8,7 +7,7 @@ void Companion::_couple_poll()
     // The companion's times are calendar times, shared with the other program through the files.
     const double now = pet_.wall_time();
     // A failed write is tried again at the next poll.
-    write_file_atomic(me_, exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
+    me_.write(exchange.written(now, pet_.x, pet_.y, state_name(pet_.state)));
 
     // Anything but a regular file within the bound reads as no file: a FIFO is never waited on.
     FileRead her = read_regular_file(her_, COUPLE_MAX_BYTES);

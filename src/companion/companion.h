@@ -5,6 +5,7 @@
 
 #include "app/pet.h"
 #include "companion/couple_exchange.h"
+#include "core/swapped_file.h"
 
 // The companion pet link: every poll this pet publishes its place, state and last life event
 // in its own file and repeats the companion's fresh new line, or misses the companion aloud
@@ -20,7 +21,7 @@ public:
     CoupleExchange exchange; // couple_said, wife_seen, couple_event
 
 private:
-    std::filesystem::path me_;
+    SwappedFile me_;
     std::filesystem::path her_;
     Pet& pet_;
 };

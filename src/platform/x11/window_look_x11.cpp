@@ -1,21 +1,45 @@
 #include "platform/window_look.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "platform/device_pixels.h"
+#include "platform/x11/x_window_record.h"
 #include "platform/x11/xcb_lib.h"
 
 namespace {
 
 bool shaping = false;
 bool native_x11 = false; // the toolkit's windows are X windows on the display we talk to
+// Requests on our connection wait for the event loop's next turn: moves as xcb requests, shapes
+// in Xlib's own buffer.
+bool unflushed_moves = false;
+bool unflushed_shapes = false;
+
+// The moves and shapes of one turn of the event loop (a tick moves every window of the pet) go
+// to the server together, in one write, when the loop next turns. Through xcb that write is all;
+// Xlib's flush, which the shapes need (xcb's does not take Xlib's buffer), sends xcb's pending
+// requests first and then looks for events, two reads more.
+void flush_now()
+{
+    if (!unflushed_moves && !unflushed_shapes)
+        return;
+    std::lock_guard lock(x_mutex());
+    xcb_connection_t* connection = x_xcb_connection();
+    if (unflushed_shapes || !connection)
+        xlib().Flush(x_display());
+    if (connection)
+        xcb().flush(connection); // nothing to write when Xlib's flush has sent it all
+    unflushed_moves = unflushed_shapes = false;
+}
 
 // Qt's own connection to the display.
 QNativeInterface::QX11Application* toolkit_x11()
@@ -71,19 +95,32 @@ void move_window(QWidget* win, int x, int y)
     // A move on the program's own connection is one request without a reply and without any
     // event for Qt; Qt's own move adds size hints and round trips each time.
     const Window id = static_cast<Window>(win->winId());
-    if (!win->property("pinchlet-moved-by-us").toBool()) {
+    XWindowRecord& record = x_window_record(win, id);
+    if (!record.moved_by_us) {
         if (!stop_toolkit_events(id, XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
             win->move(x, y);
             return;
         }
-        win->setProperty("pinchlet-moved-by-us", true);
+        record.moved_by_us = true;
     }
     // X's coordinates are 16-bit: a window sent far away stays far away.
-    const QPoint at = to_device({x, y});
+    const QPoint device = to_device({x, y});
     auto x16 = [](int v) { return std::clamp(v, -32768, 32767); };
+    const std::pair at16{x16(device.x()), x16(device.y())};
+    // A move the server has already made is not sent again.
+    if (record.at == at16)
+        return;
+    record.at = at16;
     std::lock_guard lock(x_mutex());
-    xlib().MoveWindow(display, id, x16(at.x()), x16(at.y()));
-    xlib().Flush(display);
+    xcb_connection_t* connection = x_xcb_connection();
+    if (connection && xcb().configure_window) {
+        const std::uint32_t at[] = {static_cast<std::uint32_t>(at16.first), static_cast<std::uint32_t>(at16.second)};
+        xcb().configure_window(connection, static_cast<xcb_window_t>(id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                               at);
+    } else {
+        xlib().MoveWindow(display, id, at16.first, at16.second);
+    }
+    unflushed_moves = true;
 }
 
 namespace {
@@ -156,6 +193,11 @@ void init_window_shaping()
     Display* display = x_display();
     if (!native_x11 || !x.has_shape())
         return;
+    // The loop turns before it waits for the next event, and when it is run by hand.
+    if (auto* loop = QAbstractEventDispatcher::instance()) {
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, loop, flush_now);
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, loop, flush_now);
+    }
     int event_base = 0;
     int error_base = 0;
     std::lock_guard lock(x_mutex());
@@ -184,7 +226,8 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
     // extension but refuses it is found there, and shaping is switched off. Later shapes of the
     // window go out without waiting (an error then, such as a window already gone, is only noted
     // by the connection's error handler): the pet reshapes its windows several times a second.
-    const bool first = !win->property("pinchlet-shaped").toBool();
+    XWindowRecord& record = x_window_record(win, id);
+    const bool first = !record.shaped;
     if (first)
         sync_toolkit_connection();
     // The window's size in device pixels may exceed its logical size under Qt's scaling.
@@ -200,15 +243,15 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
     auto send = [&] {
         xlib().ShapeCombineRectangles(display, id, ShapeBounding, 0, 0, xrects.data(), static_cast<int>(xrects.size()),
                                       ShapeSet, Unsorted);
-        xlib().Flush(display);
     };
     if (id == 0) {
         shaping = false;
     } else if (!first) {
         std::lock_guard lock(x_mutex());
         send();
+        unflushed_shapes = true;
     } else if (x_checked(send)) {
-        win->setProperty("pinchlet-shaped", true);
+        record.shaped = true;
     } else {
         shaping = false;
     }
@@ -218,7 +261,9 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
 // clears the window to it at once and repaints from it whatever part is uncovered later, the
 // parts a new shape adds included. Qt would otherwise answer each of those exposures with a
 // second upload of every exposed rectangle (a new shape exposes a handful of leg cells), so Qt's
-// connection stops listening to the window's exposures once it is on screen: its first Expose
+// connection stops listening to the window's exposures once it is on screen (and to its changes of
+// visibility, which every shape that empties or fills the window brings, and which would wake
+// Qt's event thread and then the program for nothing): its first Expose
 // has been generated by then, as the map and this request go over Qt's connection in order.
 bool hand_picture_to_system(QWidget* win, const QImage& picture)
 {
@@ -231,39 +276,53 @@ bool hand_picture_to_system(QWidget* win, const QImage& picture)
     if (handle && handle->devicePixelRatio() != 1.0)
         return false;
     const auto id = static_cast<xcb_window_t>(win->winId());
-    int depth = win->property("pinchlet-depth").toInt();
-    if (depth == 0) {
+    XWindowRecord& record = x_window_record(win, id);
+    if (record.depth == 0) {
         xcb_get_geometry_reply_t* geometry = x.get_geometry_reply(qt, x.get_geometry(qt, id), nullptr);
         if (!geometry)
             return false;
-        depth = geometry->depth;
+        record.depth = geometry->depth;
         std::free(geometry);
-        win->setProperty("pinchlet-depth", depth);
     }
+    const std::uint8_t depth = record.depth;
     // 32-bit pixels as the server keeps them for 24 and 32 bit windows, one request's worth.
     constexpr qsizetype MAX_UPLOAD = 200 * 1024;
     if ((depth != 24 && depth != 32) || picture.format() != QImage::Format_ARGB32_Premultiplied
         || picture.sizeInBytes() > MAX_UPLOAD || picture.bytesPerLine() != picture.width() * 4)
         return false;
-    const auto w = static_cast<std::uint16_t>(picture.width());
-    const auto h = static_cast<std::uint16_t>(picture.height());
-    const xcb_pixmap_t pixmap = x.generate_id(qt);
-    x.create_pixmap(qt, static_cast<std::uint8_t>(depth), pixmap, id, w, h);
-    const xcb_gcontext_t gc = x.generate_id(qt);
-    x.create_gc(qt, gc, pixmap, 0, nullptr);
-    x.put_image(qt, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, h, 0, 0, 0, static_cast<std::uint8_t>(depth),
-                static_cast<std::uint32_t>(picture.sizeInBytes()), picture.constBits());
-    x.free_gc(qt, gc);
-    x.change_window_attributes(qt, id, XCB_CW_BACK_PIXMAP, &pixmap);
-    x.free_pixmap(qt, pixmap); // the window keeps it while it is its background
+    // A window shows a few pictures in turn (the steps of a walk): each is sent once and kept on
+    // the server while it is among the last few shown.
+    constexpr std::size_t KEPT = 8;
+    auto& kept = record.pictures;
+    const auto key = static_cast<std::int64_t>(picture.cacheKey());
+    auto it = std::find_if(kept.begin(), kept.end(), [key](const auto& k) { return k.first == key; });
+    if (it != kept.end()) {
+        std::rotate(it, it + 1, kept.end()); // the most recent last
+    } else {
+        if (kept.size() == KEPT) {
+            x.free_pixmap(qt, kept.front().second); // a window keeps its background as long as it needs it
+            kept.erase(kept.begin());
+        }
+        const auto w = static_cast<std::uint16_t>(picture.width());
+        const auto h = static_cast<std::uint16_t>(picture.height());
+        const xcb_pixmap_t pixmap = x.generate_id(qt);
+        x.create_pixmap(qt, depth, pixmap, id, w, h);
+        const xcb_gcontext_t gc = x.generate_id(qt);
+        x.create_gc(qt, gc, pixmap, 0, nullptr);
+        x.put_image(qt, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, h, 0, 0, 0, depth,
+                    static_cast<std::uint32_t>(picture.sizeInBytes()), picture.constBits());
+        x.free_gc(qt, gc);
+        kept.emplace_back(key, pixmap);
+    }
+    x.change_window_attributes(qt, id, XCB_CW_BACK_PIXMAP, &kept.back().second);
     x.clear_area(qt, 0, id, 0, 0, 0, 0);
     x.flush(qt);
     if (!win->isVisible())
         return false;
-    if (!win->property("pinchlet-pictured").toBool()) {
-        if (!stop_toolkit_events(id, XCB_EVENT_MASK_EXPOSURE))
+    if (!record.pictured) {
+        if (!stop_toolkit_events(id, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_VISIBILITY_CHANGE))
             return false;
-        win->setProperty("pinchlet-pictured", true);
+        record.pictured = true;
     }
     return true;
 }

@@ -21,6 +21,7 @@ Xcb load()
     lib.bind(x.get_property_value_length, "xcb_get_property_value_length");
     lib.bind(x.change_window_attributes, "xcb_change_window_attributes");
     lib.bind(x.flush, "xcb_flush");
+    lib.bind(x.configure_window, "xcb_configure_window");
     lib.bind(x.change_window_attributes_checked, "xcb_change_window_attributes_checked");
     lib.bind(x.request_check, "xcb_request_check");
     lib.bind(x.query_tree, "xcb_query_tree");

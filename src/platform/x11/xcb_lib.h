@@ -24,6 +24,7 @@ struct Xcb {
     decltype(&::xcb_query_tree) query_tree = nullptr;
     decltype(&::xcb_query_tree_reply) query_tree_reply = nullptr;
     decltype(&::xcb_flush) flush = nullptr;
+    decltype(&::xcb_configure_window) configure_window = nullptr; // optional: else Xlib moves
     // for connections of the program's own workers
     decltype(&::xcb_connect) connect = nullptr;
     decltype(&::xcb_disconnect) disconnect = nullptr;

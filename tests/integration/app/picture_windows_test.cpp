@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "app/picture_window.h"
 #include "core/sprites.h"
@@ -116,4 +117,106 @@ TEST(PictureWindows, TwoCoexistShapedUnmanagedAndMoving)
     XGetInputFocus(x.display, &focused, &revert);
     EXPECT_NE(focused, crab.winId());
     EXPECT_NE(focused, critter.winId());
+}
+
+// A move the server has already made is not sent again; any other is, back to an earlier place
+// included. Seen on the server: a window put elsewhere behind the program's back stays there while
+// the program asks only for the place it has already sent.
+TEST(PictureWindows, AMoveTheServerHasIsNotSentAgain)
+{
+    prepare_toolkit();
+    int argc = 1;
+    char name[] = "pinchlet-test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    init_window_shaping();
+
+    PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
+    PictureWindow marker(nullptr, SPRITE_W, SPRITE_H);
+    for (PictureWindow* w : {&crab, &marker}) {
+        w->show();
+        w->show_cells(IDLE, COLORS, SCALE);
+    }
+    move_window(&crab, 100, 200);
+    settle();
+    XConnection x;
+    ASSERT_NE(x.display, nullptr);
+    ASSERT_EQ(on_root(x.display, crab.winId(), {100, 200}), QPoint(100, 200));
+
+    XMoveWindow(x.display, crab.winId(), 500, 500);
+    XSync(x.display, False);
+    move_window(&crab, 100, 200);
+    // Moves go out in order: once the marker's has arrived, one of the crab's sent before it has too.
+    move_window(&marker, 7, 7);
+    settle();
+    ASSERT_EQ(on_root(x.display, marker.winId(), {7, 7}), QPoint(7, 7));
+    EXPECT_EQ(on_root(x.display, crab.winId(), {500, 500}), QPoint(500, 500)) << "the same move was sent again";
+
+    const QPoint places[] = {{300, 300}, {100, 200}, {300, 300}};
+    for (const QPoint at : places) {
+        move_window(&crab, at.x(), at.y());
+        settle();
+        EXPECT_EQ(on_root(x.display, crab.winId(), at), at);
+    }
+}
+
+// A window that shows a few pictures in turn shows each as it was painted, the second time too,
+// and clipped to its cells as soon as the event loop turns.
+TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
+{
+    prepare_toolkit();
+    int argc = 1;
+    char name[] = "pinchlet-test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    init_window_shaping();
+
+    // A cell of the crab's body in one step of its walk that is empty in the other.
+    int row = -1, col = -1;
+    for (int r = 0; r < static_cast<int>(WALK1.size()) && row < 0; ++r)
+        for (int c = 0; c < static_cast<int>(WALK1[r].size()); ++c)
+            if (WALK1[r][c] != '.' && WALK2[r][c] == '.') {
+                row = r;
+                col = c;
+                break;
+            }
+    ASSERT_GE(row, 0);
+
+    PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
+    crab.show();
+    move_window(&crab, 200, 200);
+    XConnection x;
+    ASSERT_NE(x.display, nullptr);
+    const QColor cell_colour(QString::fromStdString(COLORS.at(WALK1[row][col])));
+    const SpriteGrid* steps[] = {&WALK1, &WALK2, &WALK1, &WALK2, &WALK1};
+    // The window's own pixel where the cell is (within its shape or not), and its shape's area.
+    const auto shown = [&] {
+        XImage* image = XGetImage(x.display, crab.winId(), col * SCALE + 1, row * SCALE + 1, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return std::pair{QColor(), 0L};
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        const QColor colour(static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                            static_cast<int>(pixel & 0xff));
+        return std::pair{colour, shape_area(x.display, crab.winId(), ShapeBounding)};
+    };
+    for (const SpriteGrid* step : steps) {
+        SCOPED_TRACE(step == &WALK1 ? "WALK1" : "WALK2");
+        crab.show_cells(*step, COLORS, SCALE);
+        settle();
+        long cells_area = 0;
+        for (const ShapeRect& r : sprite_cells::_grid_rects(*step, SCALE))
+            cells_area += static_cast<long>(r.w) * r.h;
+        // Our requests and the program's travel on two connections: wait until the server has the
+        // program's, or for 5 s.
+        std::pair<QColor, long> now;
+        for (int i = 0; i < 500; ++i) {
+            now = shown();
+            if ((now.first == cell_colour) == (step == &WALK1) && now.second == cells_area)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(now.first == cell_colour, step == &WALK1) << "the picture shown";
+        EXPECT_EQ(now.second, cells_area) << "its shape came with it";
+    }
 }

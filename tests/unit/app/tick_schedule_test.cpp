@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/tick.h"
 #include "pet_fixture.h"
@@ -107,7 +110,29 @@ TEST_F(TickPlanTest, AClockSteppedEitherWayKeepsTheWaitWithinThePlan)
     EXPECT_NEAR(root().wait_for_next_tick(), planned, 1e-9) << "the clock went back an hour";
 }
 
-class PerchedWakesTest : public PetTest {
+// The running program's ticks: only those the schedule has due.
+class DueTicksTest : public PetTest {
+protected:
+    // Runs the clock on for `seconds`, with a tick only where the schedule has one due, as the
+    // running program sleeps through the others, and `after_each` after each; returns how many
+    // ran.
+    int due_ticks(double seconds, const std::function<void()>& after_each = {})
+    {
+        int ran = 0;
+        for (const double end = clock.now() + seconds; clock.now() < end;) {
+            clock.advance(TICK_S);
+            if (clock.now() + TICK_S / 2 >= root().next_tick_due()) {
+                root().tick();
+                ++ran;
+                if (after_each)
+                    after_each();
+            }
+        }
+        return ran;
+    }
+};
+
+class PerchedWakesTest : public DueTicksTest {
 protected:
     // A fresh pet, still, on the ground or on the top of the one window there is.
     Pet& fresh_pet(bool perched, bool desktop_tells_changes)
@@ -124,21 +149,6 @@ protected:
             p.place();
         }
         return p;
-    }
-
-    // Runs the clock on for `seconds`, with a tick only where the schedule has one due, as the
-    // running program sleeps through the others; returns how many ran.
-    int due_ticks(double seconds)
-    {
-        int ran = 0;
-        for (const double end = clock.now() + seconds; clock.now() < end;) {
-            clock.advance(TICK_S);
-            if (clock.now() + TICK_S / 2 >= root().next_tick_due()) {
-                root().tick();
-                ++ran;
-            }
-        }
-        return ran;
     }
 };
 
@@ -181,4 +191,67 @@ TEST_F(PerchedWakesTest, EachChangeOfTheWindowsHasThePerchedPetLookOnceAndFallWh
     clock.advance(TICK_S);
     root().tick();
     EXPECT_FALSE(p.support.is_platform()) << "it falls at the tick after the change";
+}
+
+class ShowsNothingWakesTest : public DueTicksTest { };
+
+// While a fullscreen window has the screen nothing of the pet shows or moves: it ticks no more
+// often than a pet standing still, whether it stood, walked or had its wander due, and it is back
+// and sets off at once when the window leaves.
+TEST_F(ShowsNothingWakesTest, AHiddenPetTicksNoMoreThanAStillOneAndSetsOffWhenTheWindowLeaves)
+{
+    constexpr double minute = 60;
+    desktop.tells_changes = true;
+    Pet& p = still_pet();
+    root().football.next_football = 1e18;
+    const int still = due_ticks(minute);
+
+    for (const PetState state : {PetState::idle, PetState::walking}) {
+        SCOPED_TRACE(state_name(state));
+        p.state = state;
+        p.target_x = p.x + 300;
+        p.next_wander = clock.now() + 1; // due while hidden
+        desktop.front = ScreenRect{0, 0, 1920, 1080};
+        desktop.changed();
+        ASSERT_TRUE(p.fullscreen.away());
+        const double x = p.x;
+        EXPECT_LE(due_ticks(minute), still + 2) << "still: " << still;
+        EXPECT_EQ(p.x, x) << "held where it was";
+        EXPECT_EQ(p.state, state);
+
+        rng.reals = {0.1};                            // a walk,
+        rng.integers = {static_cast<int>(p.x) + 300}; // to the right
+        desktop.front.reset();
+        desktop.changed();
+        ASSERT_FALSE(p.fullscreen.away());
+        due_ticks(2 * TICK_S);
+        EXPECT_EQ(p.state, PetState::walking) << "it sets off at once";
+        EXPECT_GT(p.x, x);
+        rng.reals.clear();
+        rng.integers.clear();
+        p.state = PetState::idle;
+        p.next_wander = 1e18;
+    }
+}
+
+// A napping pet's picture changes only when its Z's do: it ticks then, and the Z's still come
+// every 0.55 s (at the tick after), one, two, three and none.
+TEST_F(ShowsNothingWakesTest, ANappingPetTicksAtItsZsAndTheyComeOnTime)
+{
+    Pet& p = still_pet();
+    root().football.next_football = 1e18;
+    root().nap.go_sleep();
+    due_ticks(10);
+    ASSERT_EQ(p.state, PetState::napping);
+    std::vector<std::pair<double, int>> steps; // when each Z step showed, and which
+    const int ran = due_ticks(22, [&] {
+        if (steps.empty() || steps.back().second != root().nap.zzz_frame_i)
+            steps.emplace_back(clock.now(), root().nap.zzz_frame_i);
+    });
+    EXPECT_LE(ran, 22 / 0.55 + 2) << "one tick for each Z step and the mood's drop";
+    ASSERT_GE(steps.size(), 38u);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, (steps[i - 1].second + 1) % 4) << "step " << i;
+        EXPECT_NEAR(steps[i].first - steps[i - 1].first, 0.56, TICK_S / 2) << "step " << i;
+    }
 }
