@@ -18,7 +18,7 @@ bool in_font(const QFontMetricsF& own, const QString& cluster)
     return true;
 }
 
-// The cluster's size as the font lays it out alone, through its fallbacks.
+// Whether the cluster, laid out alone in the font with its fallbacks, has a size that makes sense.
 bool sane_metrics(const QString& cluster, const QFont& font, qreal line_height)
 {
     QTextLayout probe(cluster, font);

@@ -18,7 +18,7 @@ namespace {
 // measures its entries with its font, so an emoji the font reports absurd metrics for is left out.
 QString menu_text(QMenu* menu, const std::string& label)
 {
-    menu->ensurePolished(); // the menu's own font, not yet the application's
+    menu->ensurePolished(); // its font is the system's menu font from here on
     return drawable_text(QString::fromStdString(label), menu->font()).replace('&', "&&");
 }
 
