@@ -34,6 +34,13 @@ std::string lie_about_size(std::string zip, std::uint32_t claimed)
     return zip;
 }
 
+// The file's bytes, read through a stream closed again at once (Windows removes no open file).
+std::string bytes_of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // The update's private folders go to a temporary directory of the test's own.
 class SelfUpdateFixture : public ::testing::Test {
 protected:
@@ -108,11 +115,8 @@ TEST_F(SelfUpdateFixture, GoodArchiveGivesPrivateFolderWithExeAndScript)
         EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(folder), {}}), (std::set<fs::path>{exe, bat}))
             << "the archive is gone once its executable is out";
         EXPECT_EQ(checked.back(), exe);
-        std::ifstream in(exe, std::ios::binary);
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.exe);
-        std::ifstream script(bat, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(script), {}),
-                  swap_script(exe.string(), settings.own_exe.string()).value());
+        EXPECT_TRUE(bytes_of(exe) == c.exe);
+        EXPECT_EQ(bytes_of(bat), swap_script(exe.string(), settings.own_exe.string()).value());
         fs::remove_all(folder);
     }
     const auto seen = site.requests();
