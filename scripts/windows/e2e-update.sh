@@ -7,7 +7,8 @@
 #   - an update signed by another certificate is refused: the program keeps running, its
 #     executable is unchanged, the error log says why and the browser gets the download page;
 #   - an update signed like the installed program is downloaded, unpacked and checked; the program
-#     quits, swap.bat replaces the executable and starts it, and cleans up after itself.
+#     quits, swap.bat replaces the executable and starts it, and nothing of the update is left in
+#     the temporary folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e-common.sh
@@ -107,8 +108,8 @@ check "the old program quits" wait_for 120 eval "! kill -0 $pet 2>/dev/null"
 wait "$pet" 2>/dev/null || true
 check "swap.bat puts the new executable in its place" wait_for 90 exe_is "$signed/update.exe"
 check "and starts it" wait_for 90 eval '[ -n "$(pet_windows)" ]'
-check "the swap script and the unpacked executable are gone, the archive stays" \
-  wait_for 30 eval 'dir=$(echo "$temp"/pinchlet_upd_*); [ -f "$dir/update.zip" ] && [ ! -e "$dir/swap.bat" ] && [ ! -e "$dir/pinchlet_new.exe" ]'
+check "the archive, the swap script and the unpacked executable are gone" \
+  wait_for 30 eval '[ -z "$(find "$temp" -path "*/pinchlet_upd_*/*" -print -quit)" ]'
 check "no browser was opened" test ! -e "$opened"
 end_session ""
 cp "$conf/pinchlet.log" "$out/updated-pinchlet.log" 2>/dev/null || true

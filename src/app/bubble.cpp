@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/drawable_text.h"
 #include "app/picture_window.h"
 #include "platform/window_look.h"
 
@@ -27,14 +28,16 @@ Bubble::Bubble(QWidget* owner, const QString& text, const Style& style)
     make_pet_window(*this);
 
     // Lay the text out once: each paragraph wrapped at the wrap width; the bubble is as wide as
-    // its widest line. A wrapped line is never wider than the wrap width, whatever a font's
-    // metrics say: a bitmap colour font under wine reports widths of millions of pixels, either
-    // sign, and a window of such a size ends the program.
+    // its widest line. A character whose font reports absurd metrics is left out (a bitmap colour
+    // font under wine reports widths of millions of pixels, either sign: one emoji would leave a
+    // bubble as narrow as its padding, the words beside it unseen). Whatever a font says, a
+    // wrapped line is never wider than the wrap width: a window of millions of pixels ends the
+    // program.
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal y = 0;
     qreal widest = 0;
-    for (const QString& paragraph : text.split('\n')) {
+    for (const QString& paragraph : drawable_text(text, style.font).split('\n')) {
         auto layout = std::make_unique<QTextLayout>(paragraph, style.font);
         layout->setTextOption(option);
         layout->beginLayout();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/drawable_text.h"
 #include "app/picture_window.h"
 #include "core/lines.h"
 #include "pinchlet/pinchlet.h"
@@ -13,10 +14,12 @@
 
 namespace {
 
-// A label as the user reads it: a menu takes '&' for the mark of a keyboard shortcut.
-QString menu_text(const std::string& label)
+// A label as the user reads it: a menu takes '&' for the mark of a keyboard shortcut, and
+// measures its entries with its font, so an emoji the font reports absurd metrics for is left out.
+QString menu_text(QMenu* menu, const std::string& label)
 {
-    return QString::fromStdString(label).replace('&', "&&");
+    menu->ensurePolished(); // its font is the system's menu font from here on
+    return drawable_text(QString::fromStdString(label), menu->font()).replace('&', "&&");
 }
 
 // Runs a chosen entry's action once the menu's own handling of the choice has returned. An action
@@ -33,14 +36,14 @@ void after_menu(Pinchlet& root, std::function<void()> action)
 
 void command(QMenu* menu, Pinchlet& root, const char* label, std::function<void()> action)
 {
-    QObject::connect(menu->addAction(menu_text(label)), &QAction::triggered, menu,
+    QObject::connect(menu->addAction(menu_text(menu, label)), &QAction::triggered, menu,
                      [&root, action = std::move(action)] { after_menu(root, action); });
 }
 
 // A check item on a flag: choosing it flips the flag, then runs the action.
 void check(QMenu* menu, Pinchlet& root, const char* label, bool& flag, std::function<void()> action)
 {
-    QAction* item = menu->addAction(menu_text(label));
+    QAction* item = menu->addAction(menu_text(menu, label));
     item->setCheckable(true);
     item->setChecked(flag);
     QObject::connect(item, &QAction::toggled, menu, [&root, &flag, action = std::move(action)](bool on) {
@@ -100,7 +103,7 @@ void add_pet_entries(QMenu* menu, Pinchlet& root)
                 [&root, helper = *helper] { install_mac_helper(root.pet, root.svc.start_worker, helper); });
     command(menu, root, "Check for updates", [&root] { root.check_update(true); });
     menu->addSeparator();
-    menu->addAction(menu_text(commits_label(pet.commits())))->setEnabled(false);
+    menu->addAction(menu_text(menu, commits_label(pet.commits())))->setEnabled(false);
     if (pet.state == PetState::napping)
         command(menu, root, "Wake up ☀️", [&root] { root.nap.wake_up(); });
     else

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/drawable_text.h"
 #include "app/guard.h"
 #include "core/utf8_text.h"
 #include "app/dialogs.h"
@@ -58,12 +59,13 @@ UpdateDialog::UpdateDialog(QWidget* owner, const nlohmann::ordered_json& doc, co
     setWindowTitle("Pinchlet — update available");
     setStyleSheet(QString("QDialog { background: %1; }").arg(BACKGROUND));
 
-    auto* label = new QLabel(QString::fromStdString(update_text(doc)));
+    const QFont font("Segoe UI", 10);
+    auto* label = new QLabel(drawable_text(QString::fromStdString(update_text(doc)), font));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFixedWidth(330 + 2 * 18);
     label->setContentsMargins(18, 15, 18, 15);
-    label->setFont(QFont("Segoe UI", 10));
+    label->setFont(font);
     label->setStyleSheet(QString("background: %1; color: #3D3929;").arg(BACKGROUND));
 
     QPushButton* now =

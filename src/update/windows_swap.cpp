@@ -70,9 +70,13 @@ fs::path prepare_windows_swap(HttpClient& http, const std::string& win_zip_url, 
         throw std::runtime_error("cannot make a private temporary folder");
     FolderGuard guard(folder);
 
-    write_file(folder / "update.zip", download(http, win_zip_url, settings.limits));
+    const fs::path zip = folder / "update.zip";
+    write_file(zip, download(http, win_zip_url, settings.limits));
     const fs::path new_exe = folder / NEW_EXE_NAME;
-    extract_update_exe(folder / "update.zip", new_exe, settings.limits);
+    extract_update_exe(zip, new_exe, settings.limits);
+    // Nothing needs the archive once its executable is out: it does not stay in the temporary
+    // folder after the update (the swap script removes the rest).
+    fs::remove(zip, ec);
     const std::string problem =
         settings.check_signature ? settings.check_signature(new_exe, own_exe) : "no signature check";
     if (!problem.empty())

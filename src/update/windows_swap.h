@@ -9,7 +9,8 @@
 inline constexpr const char* NEW_EXE_NAME = "pinchlet_new.exe";
 
 // Makes the private folder "pinchlet_upd_…" in the temporary directory, downloads "update.zip"
-// into it, unpacks the executable, checks it and writes "swap.bat"; returns the script's path.
+// into it, unpacks the executable (and removes the archive), checks it and writes "swap.bat";
+// returns the script's path.
 // Throws std::runtime_error describing the failure, after removing the folder with everything in it.
 std::filesystem::path prepare_windows_swap(HttpClient& http, const std::string& win_zip_url,
                                            const SelfUpdateSettings& settings);

@@ -11,19 +11,39 @@ public:
     {
         if (const char* old = std::getenv(name))
             old_ = old;
-        setenv(name, value.c_str(), 1);
+        put(name, value.c_str());
     }
     ~ScopedEnv()
     {
         if (old_)
-            setenv(name_, old_->c_str(), 1);
+            put(name_, old_->c_str());
         else
-            unsetenv(name_);
+            remove(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
+#ifdef _WIN32
+    static void put(const char* name, const char* value)
+    {
+        _putenv_s(name, value);
+    }
+    static void remove(const char* name)
+    {
+        _putenv_s(name, "");
+    }
+#else
+    static void put(const char* name, const char* value)
+    {
+        setenv(name, value, 1);
+    }
+    static void remove(const char* name)
+    {
+        unsetenv(name);
+    }
+#endif
+
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -1,5 +1,6 @@
 #include "core/error_log.h"
 #include "fake_site.h"
+#include "scoped_env.h"
 #include "platform/code_signature.h"
 #include "temp_dir.h"
 #include "update/self_update.h"
@@ -9,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -33,18 +34,22 @@ std::string lie_about_size(std::string zip, std::uint32_t claimed)
     return zip;
 }
 
+// The file's bytes, read through a stream closed again at once (Windows removes no open file).
+std::string bytes_of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // The update's private folders go to a temporary directory of the test's own.
 class SelfUpdateFixture : public ::testing::Test {
 protected:
     SelfUpdateFixture()
     {
-        if (const char* old = std::getenv("TMPDIR"))
-            saved_tmpdir_ = old;
-        setenv("TMPDIR", tmp.path().c_str(), 1);
         set_log_file(logs / "pinchlet.log");
         settings.site_url = "https://pinchlet.example";
         settings.prepare_swap = prepare_windows_swap;
-        settings.own_exe = "/opt/Pinchlet/Pinchlet.exe";
+        settings.own_exe = installed / "Pinchlet.exe";
         settings.check_signature = [this](const fs::path& exe, const fs::path& own_exe) {
             checked.push_back(exe);
             EXPECT_EQ(own_exe, settings.own_exe);
@@ -54,14 +59,7 @@ protected:
         settings.limits.max_zip_bytes = MIN_EXE / 2;
         settings.limits.timeout_s = 10;
     }
-    ~SelfUpdateFixture() override
-    {
-        set_log_file({});
-        if (saved_tmpdir_)
-            setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
+    ~SelfUpdateFixture() override { set_log_file({}); }
 
     std::string serve(const std::string& body, int status = 200)
     {
@@ -72,13 +70,18 @@ protected:
     std::vector<fs::path> left_behind() const { return {fs::directory_iterator(tmp.path()), fs::directory_iterator()}; }
 
     TempDir logs;
+    TempDir installed;
     TempDir tmp;
+#ifdef _WIN32
+    ScopedEnv tmp_env{"TMP", tmp.path().string()};
+#else
+    ScopedEnv tmp_env{"TMPDIR", tmp.path().string()};
+#endif
     FakeSite site;
     std::shared_ptr<HttpClient> http = make_http_client();
     SelfUpdateSettings settings;
     std::string signature_answer;
     std::vector<fs::path> checked;
-    std::optional<std::string> saved_tmpdir_;
 };
 
 TEST_F(SelfUpdateFixture, GoodArchiveGivesPrivateFolderWithExeAndScript)
@@ -104,16 +107,16 @@ TEST_F(SelfUpdateFixture, GoodArchiveGivesPrivateFolderWithExeAndScript)
         const fs::path folder = bat.parent_path();
         EXPECT_EQ(folder.parent_path(), tmp.path());
         EXPECT_TRUE(folder.filename().string().starts_with("pinchlet_upd_"));
+#ifndef _WIN32 // on Windows the temporary directory's own rights keep it private
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
         EXPECT_EQ(bat.filename(), "swap.bat");
         const fs::path exe = folder / NEW_EXE_NAME;
+        EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(folder), {}}), (std::set<fs::path>{exe, bat}))
+            << "the archive is gone once its executable is out";
         EXPECT_EQ(checked.back(), exe);
-        std::ifstream in(exe, std::ios::binary);
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.exe);
-        std::ifstream script(bat, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(script), {}),
-                  swap_script(exe.string(), settings.own_exe.string()).value());
-        EXPECT_TRUE(fs::exists(folder / "update.zip"));
+        EXPECT_TRUE(bytes_of(exe) == c.exe);
+        EXPECT_EQ(bytes_of(bat), swap_script(exe.string(), settings.own_exe.string()).value());
         fs::remove_all(folder);
     }
     const auto seen = site.requests();

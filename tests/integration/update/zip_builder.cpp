@@ -11,7 +11,8 @@ std::string make_zip(const std::vector<std::pair<std::string, std::string>>& mem
     TempDir dir;
     const auto file = dir / "built.zip";
     int code = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    const std::u8string utf8 = file.u8string(); // libzip takes UTF-8 file names on every system
+    zip_t* archive = zip_open(std::string(utf8.begin(), utf8.end()).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         throw std::runtime_error("zip_open failed");
     for (const auto& [name, content] : members) {

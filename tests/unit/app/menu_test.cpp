@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include "made_font.h"
 #include "pet_fixture.h"
 #include "pinchlet/menu.h"
 
@@ -91,6 +92,22 @@ TEST_F(MenuTest, CheckItemsShowAndFlipTheirFlags)
     EXPECT_TRUE(p.opt_pomo);
     EXPECT_EQ(root().pomodoro.pomo_end, clock.now() + 1500);
     EXPECT_EQ(p.st["sounds"], false);
+}
+
+// An emoji that the menu's font reports absurdly wide is left out of its entry, instead of making
+// the menu as wide as the screen with that entry blank.
+TEST_F(MenuTest, AnEmojiWithAbsurdMetricsIsLeftOutOfItsEntry)
+{
+    rng.strict = false;
+    const int usual_width = std::unique_ptr<QMenu>(build_menu(root()))->sizeHint().width();
+    const QFont usual = QApplication::font("QMenu");
+    QApplication::setFont(with_made_fallback(usual, "Made Wide", {.advance = 65535}), "QMenu");
+    std::unique_ptr<QMenu> menu(build_menu(root()));
+    const int width = menu->sizeHint().width();
+    QApplication::setFont(usual, "QMenu");
+    EXPECT_TRUE(entry(menu.get(), "Play football "));
+    EXPECT_TRUE(entry(menu.get(), "Sleep "));
+    EXPECT_LE(width, usual_width);
 }
 
 } // namespace

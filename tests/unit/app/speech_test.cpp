@@ -1,4 +1,8 @@
+#include <QFontMetricsF>
+
 #include "app/bubble.h"
+#include "app/drawable_text.h"
+#include "made_font.h"
 #include "pet_fixture.h"
 
 class SpeechTest : public PetTest { };
@@ -91,4 +95,41 @@ TEST_F(SpeechTest, ShownTextIsCleanedOfControlsAndOverrides)
     p.say("evil\x1b[31m \u202Egnp.exe\u2066 done\x07");
     ASSERT_TRUE(p.bubble);
     EXPECT_EQ(p.bubble->text().toStdString(), "evil[31m gnp.exe done");
+}
+
+// Fonts that report absurd metrics for an emoji, as a colour bitmap font does under some font
+// engines, and one that reports it plainly. Each is the fallback of the bubble's font for the emoji.
+struct MisbehavingFont {
+    const char* family;
+    MadeFontMetrics metrics;
+    bool drawable;
+};
+const MisbehavingFont MADE_FONTS[] = {
+    {"Made Plain", {}, true},
+    {"Made Negative", {.adjustment = -32000}, false},
+    {"Made Zero", {.advance = 0}, false},
+    {"Made Wide", {.advance = 65535}, false},
+    {"Made Tall", {.ascender = 32767}, false},
+};
+
+TEST_F(SpeechTest, AnEmojiWithAbsurdMetricsIsLeftOutAndEveryWordShown)
+{
+    for (const auto& f : MADE_FONTS) {
+        Bubble::Style style = Bubble::pet_style();
+        style.font = with_made_fallback(style.font, f.family, f.metrics);
+        if (f.metrics.adjustment != 0 && QFontMetricsF(style.font).horizontalAdvance("✨") > 0)
+            continue; // a font engine without a shaper (Qt for Windows here) applies no kerning feature
+        for (const QString words : {"Ooo!! A newer me exists — v9.9 ", "Ooo!! "}) {
+            SCOPED_TRACE(f.family + (": " + words.toStdString()));
+            EXPECT_EQ(drawable_text(words + "✨", style.font), f.drawable ? words + "✨" : words);
+            const Bubble with(nullptr, words + "✨", style);
+            const Bubble without(nullptr, words, style);
+            EXPECT_EQ(with.text(), words + "✨");
+            if (f.drawable) {
+                EXPECT_GE(with.width(), without.width());
+            } else {
+                EXPECT_EQ(with.size(), without.size()) << "the bubble holds the words as they are, and no more";
+            }
+        }
+    }
 }
