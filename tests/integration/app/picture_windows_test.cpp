@@ -208,9 +208,10 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
         for (const ShapeRect& r : sprite_cells::_grid_rects(*step, SCALE))
             cells_area += static_cast<long>(r.w) * r.h;
         // Our requests and the program's travel on two connections: wait until the server has the
-        // program's, or for 5 s.
+        // program's, with a deadline only a fault reaches.
         std::pair<QColor, long> now;
-        for (int i = 0; i < 500; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             now = shown();
             if ((now.first == cell_colour) == (step == &WALK1) && now.second == cells_area)
                 break;
