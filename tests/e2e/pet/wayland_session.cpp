@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include <X11/Xlib.h>
+
+#include "carry.h"
+
 using namespace std::chrono_literals;
 
 namespace e2e {
@@ -39,17 +43,14 @@ std::optional<Window> at_rest(std::chrono::milliseconds limit)
     return rested ? last : std::nullopt;
 }
 
-void drag_pet(const Window& pet, int x, int y)
+void drag_pet(const Window& /*pet*/, int x, int y)
 {
-    const auto num = [](int v) { return std::to_string(v); };
-    const int x0 = pet.rect.x + 36, y0 = pet.rect.y + 40, steps = 15;
-    xdesk::capture({"xdotool", "mousemove", num(x0), num(y0), "mousedown", "1"});
-    for (int i = 1; i <= steps; ++i) {
-        std::this_thread::sleep_for(80ms);
-        xdesk::capture({"xdotool", "mousemove", num(x0 + (x - x0) * i / steps), num(y0 + (y - y0) * i / steps)});
-    }
-    std::this_thread::sleep_for(80ms);
-    xdesk::capture({"xdotool", "mouseup", "1"});
+    const char* display = std::getenv("DISPLAY");
+    _XDisplay* d = XOpenDisplay(display);
+    if (!d)
+        return;
+    (void)carry(display ? display : "", d, x, y);
+    XCloseDisplay(d);
 }
 
 bool pet_on_screen()
