@@ -4,7 +4,6 @@
 #include <QImage>
 
 #include <cstdlib>
-#include <thread>
 
 #include <X11/Xlib.h>
 
