@@ -26,6 +26,7 @@ public:
     // Connects to the socket at `path`; empty text when it did, else why not.
     std::string open(const std::string& path);
     void send(std::uint32_t type, std::string_view payload);
+    bool connected() const { return fd_ >= 0; }
 
 private:
     void take();

@@ -32,6 +32,12 @@ void SwayIpcWindows::start(Told told, Notice)
     ask();
 }
 
+void SwayIpcWindows::refresh()
+{
+    if (connection_.connected())
+        ask();
+}
+
 // One question out at a time: changes told while it is out are asked about once it is answered.
 void SwayIpcWindows::ask()
 {

@@ -42,6 +42,7 @@ public:
 
     std::vector<Platform> window_platforms() override
     {
+        source_->refresh();
         {
             std::lock_guard lock(mutex_);
             if (windows_)
@@ -66,6 +67,8 @@ public:
         changed_ = changed;
         return x11_->watch_changes(std::move(changed));
     }
+
+    bool tells_moves() override { return source_->tells_moves(); }
 
     void on_notice(std::function<void(const std::string&)> tell) override
     {

@@ -83,7 +83,7 @@ struct Log {
 
 } // namespace
 
-TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAndTheX11OnesOnceSwayIsGone)
+TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAgainForMovesAndTheX11OnesOnceSwayIsGone)
 {
     core_app();
     FakeSway sway;
@@ -93,8 +93,8 @@ TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAndTheX1
     ScopedEnv socket("SWAYSOCK", sway.path()), current("XDG_CURRENT_DESKTOP", "GNOME");
     auto desktop = with_compositor_windows(x11_desktop());
     Changes changes(*desktop);
-    ASSERT_TRUE(eventually([&] { return desktop->window_platforms() == std::vector<Platform>{{66, 654, 89}}; }));
-    EXPECT_EQ(desktop->foreground_title(), "Editor");
+    // Waited for by what does not ask sway again (the window tops do).
+    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Editor"; }));
     EXPECT_EQ(desktop->fullscreen_front(), std::nullopt);
     ASSERT_FALSE(sway.received().empty());
     EXPECT_EQ(sway.received().front(), (I3IpcFrame{I3_IPC_SUBSCRIBE, R"(["window","workspace"])"}));
@@ -110,17 +110,24 @@ TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAndTheX1
     // Three changes told together: the first asked about at once, the two that came while the
     // question was out together after it. A still sway is asked nothing more: the next change is
     // the only one asked about.
-    sway.answer_with(tree("Moved", 300, 400, false));
+    sway.answer_with(tree("Editor", 300, 400, true));
     sway.send(sway_event(3, R"({"change": "move"})") + sway_event(0, R"({"change": "focus"})")
               + sway_event(3, R"({"change": "title"})"));
-    ASSERT_TRUE(eventually([&] {
-        return desktop->window_platforms() == std::vector<Platform>{{308, 896, 400}} && sway.trees_asked() == 4;
-    }));
-    EXPECT_EQ(desktop->foreground_title(), "");
-    sway.answer_with(tree("Moved", 300, 500, false));
-    sway.send(sway_event(3, R"({"change": "move"})"));
-    ASSERT_TRUE(eventually([&] { return desktop->window_platforms() == std::vector<Platform>{{308, 896, 500}}; }));
+    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Editor" && sway.trees_asked() == 4; }));
+    sway.answer_with(tree("Notes", 300, 400, true));
+    sway.send(sway_event(3, R"({"change": "title"})"));
+    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Notes"; }));
     EXPECT_EQ(sway.trees_asked(), 5u);
+
+    // sway tells of no window moved: the window tops read, it is asked again, and the move is
+    // told as a change.
+    EXPECT_FALSE(desktop->tells_moves());
+    sway.answer_with(tree("Notes", 700, 500, true));
+    const int still = changes.count;
+    EXPECT_EQ(desktop->window_platforms(), (std::vector<Platform>{{308, 896, 400}})) << "what it knew";
+    ASSERT_TRUE(eventually([&] { return changes.count > still; }));
+    EXPECT_EQ(sway.trees_asked(), 6u);
+    EXPECT_EQ(desktop->window_platforms(), (std::vector<Platform>{{708, 1296, 500}}));
 
     // sway ends: the X11 windows again, logged.
     const int before = changes.count;
