@@ -5,6 +5,7 @@
 #   bash scripts/own-network.sh bash scripts/with-desktop.sh bash bench/session_still.sh build
 #   EXTENSIONS_DATA=build/share ENABLE_EXTENSIONS=pinchlet-windows-legacy@pinchlet.app \
 #     bash scripts/with-gnome-shell.sh bash -c 'COMPOSITOR_PIDS=$GNOME_SHELL_PID bash bench/session_still.sh build'
+#   bash scripts/with-sway.sh bash -c 'COMPOSITOR_PIDS=$SWAY_PID bash bench/session_still.sh build'
 # Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms compositor_cpu%"
 # a run (see held_motion.cpp; x is the X server of DISPLAY: Xvfb, or XWayland).
 set -euo pipefail

@@ -2,7 +2,8 @@
 # Runs a command in a headless sway session on Wayland (scripts/session-namespace.sh): sway on a
 # virtual 1920x1080 output with XWayland on :0, its native windows drawn with title bars. The
 # command sees DISPLAY, WAYLAND_DISPLAY, SWAYSOCK, DBUS_SESSION_BUS_ADDRESS,
-# XDG_CURRENT_DESKTOP=sway, PINCHLET_TEST_SESSION=sway and SWAY_LOG (sway's output).
+# XDG_CURRENT_DESKTOP=sway, PINCHLET_TEST_SESSION=sway, SWAY_PID, PINCHLET_X_SERVER_PID (XWayland's)
+# and SWAY_LOG (sway's output).
 #   bash scripts/with-sway.sh COMMAND...
 # Exits 77 with the reason when sway is not installed or no namespace can be made.
 set -euo pipefail
@@ -26,7 +27,8 @@ shift
 
 export XDG_CURRENT_DESKTOP=sway PINCHLET_TEST_SESSION=sway SWAY_LOG=$XDG_RUNTIME_DIR/../sway.log
 cat >/tmp/sway.config <<'CONFIG'
-xwayland enable
+# XWayland from the start and for good (not only while X11 programs run)
+xwayland force
 output HEADLESS-1 resolution 1920x1080 position 0 0
 default_border normal
 CONFIG
@@ -60,5 +62,12 @@ until socket=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock") && SWAYSOCK=$socke
   fi
   sleep 0.1
 done
-export SWAYSOCK=$socket WAYLAND_DISPLAY=$(basename "$display") DISPLAY=:0
+# XWayland, which sway starts apart from itself: the one in this mount namespace.
+xwayland="" here_ns=$(readlink /proc/$$/ns/mnt)
+for comm in /proc/[0-9]*/comm; do
+  pid=${comm#/proc/} pid=${pid%/comm}
+  [ "$(cat "$comm" 2>/dev/null)" = Xwayland ] && [ "$(readlink /proc/"$pid"/ns/mnt 2>/dev/null)" = "$here_ns" ] &&
+    xwayland=$pid
+done
+export SWAYSOCK=$socket WAYLAND_DISPLAY=$(basename "$display") DISPLAY=:0 SWAY_PID=$sway PINCHLET_X_SERVER_PID=$xwayland
 "$@"
