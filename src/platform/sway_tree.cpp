@@ -30,17 +30,29 @@ bool flag(const json& node, const char* key, bool otherwise)
     return it != node.end() && it->is_boolean() ? it->get<bool>() : otherwise;
 }
 
-// A node that holds a window (sway gives views, and only views, a process id); nothing for the
-// other nodes (outputs, workspaces, split containers) and for a window of another form.
-std::optional<CompositorWindow> window(const json& node)
+bool tabs_or_stack(const json& container)
+{
+    const auto layout = container.find("layout");
+    return layout != container.end() && (*layout == "tabbed" || *layout == "stacked");
+}
+
+// A node that holds a window (sway gives views, and only views, a process id), in `parent`;
+// nothing for the other nodes (outputs, workspaces, split containers) and for a window of another
+// form.
+std::optional<CompositorWindow> window(const json& node, const json& parent)
 {
     const auto frame = rect(node, "rect");
     if (!frame)
         return std::nullopt;
     CompositorWindow w;
     w.frame = *frame;
-    // The title bar is drawn above the rectangle sway gives.
-    if (const auto deco = rect(node, "deco_rect"); deco && deco->height > 0) {
+    const auto over = rect(parent, "rect");
+    if (over && tabs_or_stack(parent) && over->y <= frame->y) {
+        // Its container's tabs, or stacked title bars, are drawn above it.
+        w.frame.height += frame->y - over->y;
+        w.frame.y = over->y;
+    } else if (const auto deco = rect(node, "deco_rect"); deco && deco->height > 0) {
+        // Its title bar is drawn above the rectangle sway gives.
         w.frame.y -= deco->height;
         w.frame.height += deco->height;
     }
@@ -57,14 +69,14 @@ class Walk {
 public:
     explicit Walk(long long own_pid) : own_pid_(own_pid) { }
 
-    void node(const json& n, int depth)
+    void node(const json& n, const json& parent, int depth)
     {
         if (!n.is_object() || depth > MAX_SWAY_TREE_DEPTH || windows_.size() == MAX_WINDOW_LIST_ENTRIES)
             return;
         const auto pid = n.find("pid");
         if (pid != n.end() && pid->is_number()) {
             if (pid->get<double>() != static_cast<double>(own_pid_))
-                if (auto w = window(n))
+                if (auto w = window(n, parent))
                     windows_.push_back(std::move(*w));
             return;
         }
@@ -72,7 +84,7 @@ public:
             const auto it = n.find(children);
             if (it != n.end() && it->is_array())
                 for (const json& child : *it)
-                    node(child, depth + 1);
+                    node(child, n, depth + 1);
         }
     }
 
@@ -91,6 +103,6 @@ std::optional<std::vector<CompositorWindow>> parse_sway_tree(std::string_view te
     if (!doc.is_object() || !doc.contains("nodes"))
         return std::nullopt;
     Walk walk(own_pid);
-    walk.node(doc, 0);
+    walk.node(doc, json::object(), 0);
     return std::move(walk).windows();
 }

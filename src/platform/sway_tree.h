@@ -8,7 +8,8 @@
 
 // sway's layout tree (its answer to GET_TREE, JSON) as the windows it shows, bottom to top: on
 // each workspace the tiled windows, then the floating ones above them. A window's frame is its
-// rectangle with its title bar; one that sway does not show (on another workspace, in the
+// rectangle with its title bar (with all the tabs or stacked title bars of its container, in
+// one); one that sway does not show (on another workspace, in the
 // scratchpad, behind a tab) counts as minimised. The windows of the process `own_pid` (the
 // pet's, through XWayland) are left out. Nothing when the text is not such a tree; nodes of
 // another form, windows far off any screen and every window past MAX_WINDOW_LIST_ENTRIES are

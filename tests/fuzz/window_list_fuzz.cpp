@@ -17,10 +17,11 @@ void check(const std::optional<std::vector<CompositorWindow>>& windows)
         return;
     FUZZ_CHECK(windows->size() <= MAX_WINDOW_LIST_ENTRIES);
     for (const CompositorWindow& w : *windows) {
-        // A title bar adds to a frame at most what a coordinate can be.
+        // Title bars above a window (its own, or its container's down to it) add to its frame at
+        // most what two coordinates can be.
         FUZZ_CHECK(std::abs(w.frame.x) < (1 << 20) && std::abs(w.frame.y) < (2 << 20));
         FUZZ_CHECK(w.frame.width >= 0 && w.frame.width < (1 << 20) && w.frame.height >= 0
-                   && w.frame.height < (2 << 20));
+                   && w.frame.height < (3 << 20));
     }
 }
 

@@ -108,3 +108,40 @@ TEST(SwayTree, ATreeIsReadToItsMostWindowsAndItsDeepestNodes)
     EXPECT_EQ(parse_sway_tree(nested(MAX_SWAY_TREE_DEPTH + 1), PET_PID)->size(), 0u);
     EXPECT_EQ(parse_sway_tree(nested(100000), PET_PID)->size(), 0u);
 }
+
+// A container of tabs, or of stacked title bars, draws them all above the window it shows: that
+// window's frame reaches up to the container's top. The shapes are sway 1.7's.
+TEST(SwayTree, TheWindowShownInTabsOrAStackHasAllTheirTitleBarsAboveIt)
+{
+    const auto two_in = [](const std::string& layout, int y, int deco_y, int tab_x, int tab_width) {
+        const std::string rect = R"("rect": {"x": 0, "y": )" + std::to_string(y) + R"(, "width": 1920, "height": )"
+            + std::to_string(1080 - y) + "}";
+        const auto deco = [&](int at, int x) {
+            return R"("deco_rect": {"x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(at) + R"(, "width": )"
+                + std::to_string(tab_width) + R"(, "height": 25})";
+        };
+        return R"({"nodes": [{"type": "workspace", "layout": ")" + layout
+            + R"(", "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}, "nodes": [
+            {"pid": 1, "name": "Two", "visible": false, )"
+            + rect + ", " + deco(0, 0) + R"(},
+            {"pid": 2, "name": "One", "visible": true, )"
+            + rect + ", " + deco(deco_y, tab_x) + "}]}]}";
+    };
+    const struct {
+        const char* layout;
+        std::string tree;
+    } cases[] = {
+        {"tabbed", two_in("tabbed", 25, 0, 960, 960)},
+        {"stacked", two_in("stacked", 50, 25, 0, 1920)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const auto windows = parse_sway_tree(c.tree, PET_PID);
+        ASSERT_TRUE(windows);
+        EXPECT_EQ(*windows,
+                  (std::vector<CompositorWindow>{
+                      {"Two", {0, 0, 1920, 1080}, true, false, false},
+                      {"One", {0, 0, 1920, 1080}, false, false, false},
+                  }));
+    }
+}
