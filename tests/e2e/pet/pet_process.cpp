@@ -1,5 +1,6 @@
 #include "pet_process.h"
 
+#include "core/crab_size.h"
 #include "core/sprites.h"
 
 #include <X11/Xlib.h>
@@ -175,7 +176,7 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
 std::optional<Window> main_window(Display* display, int ratio)
 {
     for (const Window& w : pet_windows(display))
-        if (w.rect.width == SPRITE_W * ratio && w.rect.height == SPRITE_H * ratio)
+        if (w.rect.width == CrabSize().width() * ratio && w.rect.height == CrabSize().height() * ratio)
             return w;
     return std::nullopt;
 }
