@@ -172,9 +172,9 @@ TEST_F(StartTest, ShapedCrabAtTheBottomCentre)
 TEST_F(StartTest, OnADoubleDensityScreenTheCrabIsDrawnAtTwiceItsSize)
 {
     e2e::PetProcess pet;
-    ::setenv("QT_CELL_PX_FACTOR", "2", 1);
+    ::setenv("QT_SCALE_FACTOR", "2", 1);
     pet.start();
-    ::unsetenv("QT_CELL_PX_FACTOR");
+    ::unsetenv("QT_SCALE_FACTOR");
     const auto window = e2e::wait_main_window(30s, 2);
     ASSERT_TRUE(window) << "no window titled pinchlet-pet";
     EXPECT_EQ(window->rect, (xdesk::Rect{960, 808, 144, 112}))
