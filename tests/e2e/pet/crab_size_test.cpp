@@ -1,15 +1,10 @@
 // The crab at 2x and 3x of its cells on a real X server with a window manager, and once at 2x on
 // a screen of twice the density: its window, its shape, where it stands, a drop onto a terminal's
-// top, its bubble and its ball beside it, all in device pixels (the size times the screen's scale).
-// And the size chosen in a real tray's menu.
+// top, its bubble and its ball beside it, a critter at its own size, all in device pixels (the
+// size times the screen's scale). The size chosen in a tray's menu is the tray test's.
 
 #include "carry.h"
 #include "pet_process.h"
-#include "tray_host.h"
-
-#include <nlohmann/json.hpp>
-
-#include <signal.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -166,6 +161,13 @@ TEST_P(CrabSizeTest, EverythingOfTheCrabFollowsItsSizeOnTheScreen)
     const int gap = std::max(crab_at.x - ball_cx, ball_cx - (crab_at.x + W));
     EXPECT_GT(gap, 0) << "the ball's centre over the crab: ball at " << ball_at.x << ", crab at " << crab_at.x;
     EXPECT_LT(gap, 50 * c.scale) << "the ball far from the crab: ball at " << ball_at.x << ", crab at " << crab_at.x;
+
+    // "Summon friend (Shelly)": a critter of its own size, whatever the crab's.
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return !e2e::menu_open(); }));
+    at = e2e::main_window(d, ratio);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(e2e::choose_menu_entry(*at, 6));
+    EXPECT_TRUE(children.first_shown(54 * c.scale, 36 * c.scale, at->id)) << "no Shelly of 54x36";
     EXPECT_TRUE(pet.running());
     XCloseDisplay(d);
 }
