@@ -139,17 +139,10 @@ TEST_P(CrabSizeTest, EverythingOfTheCrabFollowsItsSizeOnTheScreen)
     EXPECT_EQ(bubble->rect.x, at->rect.x + W + 4 * c.scale);
     EXPECT_EQ(bubble->rect.y + bubble->rect.height, at->rect.y + 10 * c.scale);
 
-    // Carried by its middle over a terminal and let go, it drops onto the terminal's top.
-    e2e::OwnProgram floor({"xterm", "-T", "floor", "-geometry", "100x10+1200+600"}, display);
-    int floor_top = 0;
-    ASSERT_TRUE(e2e::eventually(60s, [&] { return (floor_top = e2e::frame_top(d, display, "floor")) > 300; }));
-    ASSERT_TRUE(e2e::carry(display, d, 1500, 300, ratio)) << e2e::place(e2e::main_window(d, ratio));
-    EXPECT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d, ratio)) && at->rect.y == floor_top - H; }))
-        << e2e::place(at) << ", the terminal's top at " << floor_top;
-    ASSERT_TRUE(at);
-    EXPECT_TRUE(shaped_in_cells(d, *at, cell));
-
     // "Play football ⚽": the ball, of its own size, shows first beside the crab, not over it.
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return e2e::pet_windows(d).size() == 1; })) << "the greeting stays";
+    at = e2e::main_window(d, ratio);
+    ASSERT_TRUE(at);
     children.know(*at);
     ASSERT_TRUE(e2e::choose_menu_entry(*at, 5))
         << "no menu on the crab " << e2e::place(at) << ", now " << e2e::place(e2e::main_window(d, ratio));
@@ -168,6 +161,18 @@ TEST_P(CrabSizeTest, EverythingOfTheCrabFollowsItsSizeOnTheScreen)
     ASSERT_TRUE(at);
     ASSERT_TRUE(e2e::choose_menu_entry(*at, 6));
     EXPECT_TRUE(children.first_shown(54 * c.scale, 36 * c.scale, at->id)) << "no Shelly of 54x36";
+
+    // Carried by its middle over a terminal and let go, it drops onto the terminal's top (the game
+    // ends with the carry; Shelly roams on).
+    e2e::OwnProgram floor({"xterm", "-T", "floor", "-geometry", "100x10+1200+600"}, display);
+    int floor_top = 0;
+    ASSERT_TRUE(e2e::eventually(60s, [&] { return (floor_top = e2e::frame_top(d, display, "floor")) > 300; }));
+    ASSERT_TRUE(e2e::carry(display, d, 1500, 300, ratio)) << e2e::place(e2e::main_window(d, ratio));
+    EXPECT_TRUE(e2e::eventually(30s, [&] { return (at = e2e::main_window(d, ratio)) && at->rect.y == floor_top - H; }))
+        << e2e::place(at) << ", the terminal's top at " << floor_top;
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(shaped_in_cells(d, *at, cell));
+
     EXPECT_TRUE(pet.running());
     XCloseDisplay(d);
 }
