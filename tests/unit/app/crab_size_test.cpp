@@ -143,6 +143,25 @@ TEST_F(CrabSizeTest, ChosenInTheTrayTheSizeChangesAtOnceAroundTheCrabsFeetAndIsS
     EXPECT_EQ(saved_size_value(), 2);
 }
 
+TEST_F(CrabSizeTest, TheZsOfANapFollowASizeChosenMeanwhile)
+{
+    Pet& p = still_pet();
+    root().football.next_football = 1e18;
+    root().nap.go_sleep();
+    until_not(PetState::gliding);
+    ticks(1);
+    ASSERT_TRUE(root().nap.zzz);
+    ASSERT_EQ(root().nap.zzz->size(), QSize(56, 48));
+    const long long drawn = root().nap.zzz->repaints();
+    p.set_size(*CrabSize::times(3));
+    root().tick(); // a menu's choice wakes the tick at once
+
+    EXPECT_EQ(root().nap.zzz->size(), QSize(168, 144));
+    EXPECT_EQ(root().nap.zzz->repaints(), drawn + 1) << "drawn again at once";
+    EXPECT_EQ(p.x, 0) << "grown around its centre line, and kept on its monitor";
+    EXPECT_EQ(root().nap.zzz->pos(), QPoint(216 - 30, p.screens.primary().ground() - 168 + 24 - 144));
+}
+
 TEST_F(CrabSizeTest, ABadSavedSizeIsLoggedAndTheCrabIsSmallUntilTheUserPicksAnother)
 {
     set_log_file(dir / "pinchlet.log");
