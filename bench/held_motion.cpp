@@ -149,8 +149,8 @@ void perch(Pet& pet)
     if (it == tops.end())
         return;
     pet.support = Support::on(*it);
-    pet.x = (it->left + it->right) / 2 - SPRITE_W / 2;
-    pet.y = it->top - SPRITE_H;
+    pet.x = (it->left + it->right) / 2 - pet.size.width() / 2;
+    pet.y = it->top - pet.size.height();
     pet.state = PetState::idle;
     pet.place();
 }
@@ -183,19 +183,19 @@ void hold(Pinchlet& root, const std::string& mode)
     }
     if ((mode == "walk" || mode == "talk" || mode == "critters") && pet.state != PetState::walking) {
         pet.support = Support::ground();
-        pet.target_x = pet.x < pet.monitor().width / 2 ? pet.monitor().width - SPRITE_W - 10 : 10;
+        pet.target_x = pet.x < pet.monitor().width / 2 ? pet.monitor().width - pet.size.width() - 10 : 10;
         pet.state = PetState::walking;
     } else if (mode == "glide" && pet.state != PetState::gliding) {
         const bool left = pet.x > pet.monitor().width / 2;
-        pet.glide(left ? 10 : pet.monitor().width - SPRITE_W - 10, left ? 100 : pet.monitor().ground() - SPRITE_H,
-                  [&pet] { pet._landed(); });
+        pet.glide(left ? 10 : pet.monitor().width - pet.size.width() - 10,
+                  left ? 100 : pet.monitor().ground() - pet.size.height(), [&pet] { pet._landed(); });
     } else if (mode == "idle" || mode == "hidden") {
         pet.state = PetState::idle; // ends the greeting's wave
     } else if (mode == "nap" && pet.state != PetState::napping) {
         // In its corner at once, as the walk there would have left it.
         const Monitor& on = pet.monitor();
         pet.x = on.left + 6;
-        pet.y = on.ground() - SPRITE_H;
+        pet.y = on.ground() - pet.size.height();
         pet.place();
         root.nap._tucked_in();
     } else if (mode == "perch" && !(pet.support.is_platform() && pet.state == PetState::idle)) {

@@ -16,7 +16,7 @@ void BM_AirStepNoHit(benchmark::State& state)
     const auto tops = spread_platforms(CROWD);
     for (auto _ : state) {
         Body body{400, 100, 2, 0};
-        benchmark::DoNotOptimize(air_step(body, tops, SCREEN));
+        benchmark::DoNotOptimize(air_step(body, tops, SCREEN, CrabSize()));
         benchmark::DoNotOptimize(body);
     }
 }
@@ -27,7 +27,7 @@ void BM_AirStepLanding(benchmark::State& state)
     const auto tops = spread_platforms(CROWD);
     for (auto _ : state) {
         Body body{400, 560, 0, 400};
-        benchmark::DoNotOptimize(air_step(body, tops, SCREEN));
+        benchmark::DoNotOptimize(air_step(body, tops, SCREEN, CrabSize()));
         benchmark::DoNotOptimize(body);
     }
 }

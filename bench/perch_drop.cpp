@@ -62,8 +62,8 @@ std::optional<Platform> xterm_top(Pet& pet)
 void perch(Pet& pet, const Platform& top)
 {
     pet.support = Support::on(top);
-    pet.x = (top.left + top.right) / 2 - SPRITE_W / 2;
-    pet.y = top.top - SPRITE_H;
+    pet.x = (top.left + top.right) / 2 - pet.size.width() / 2;
+    pet.y = top.top - pet.size.height();
     pet.state = PetState::idle;
     pet.place();
 }

@@ -111,7 +111,7 @@ void BM_TickWalkingOnWindow(benchmark::State& s)
         const Platform wide{0, 780, 400};
         r.desktop.tops.push_back(wide);
         r.pet.support = Support::on(wide);
-        r.pet.y = wide.top - SPRITE_H;
+        r.pet.y = wide.top - r.pet.size.height();
         r.pet.state = PetState::walking;
     };
     run(s, on_window, keep_walking, PetState::walking);

@@ -5,19 +5,24 @@
 
 #include "app/desktop_layout.h"
 #include "app/picture_window.h"
+#include "core/error_log.h"
 #include "core/saved_state.h"
 
 Pet::Pet(PetWorld pet_world) : world(std::move(pet_world))
 {
-    root = new PictureWindow(nullptr, SPRITE_W, SPRITE_H);
+    st = load_state(world.state_file);
+    const SavedSize saved = saved_size(st);
+    if (!saved.problem.empty())
+        log_err("state", saved.problem);
+    size = saved.size;
+    root = new PictureWindow(nullptr, size.width(), size.height());
     screens = desktop_layout(*world.desktop);
 
-    st = load_state(world.state_file);
     opt_sounds = state_flag(st, "sounds", true);
     opt_gravity = state_flag(st, "gravity", true);
     const Monitor& primary = screens.primary();
     x = primary.left + primary.width / 2;
-    y = primary.ground() - SPRITE_H;
+    y = size.top_for(primary.ground());
     next_wander = now() + world.rng.uniform(2, 5);
 
     place();
@@ -32,26 +37,32 @@ Pet::~Pet()
 void Pet::fit_screens(ScreenLayout layout)
 {
     screens = std::move(layout);
-    const Corners in = monitor().corners_for(SPRITE_W, SPRITE_H);
+    plat_checked = 0.0; // the windows may have moved with the screen
+    keep_inside();
+}
+
+void Pet::keep_inside()
+{
+    const Corners in = monitor().corners_for(size.width(), size.height());
     x = std::clamp<double>(x, in.left, in.right);
     y = support.is_ground() ? in.bottom : std::clamp<double>(y, in.top, in.bottom);
     if (target_x) {
-        const auto [left, right] = screens.stretch(x + SPRITE_W / 2.0, y, y + SPRITE_H);
-        target_x = std::clamp(*target_x, static_cast<double>(left), std::max<double>(left, right - SPRITE_W));
+        const auto [left, right] = screens.stretch(size.centre_x(x), y, y + size.height());
+        target_x = std::clamp(*target_x, static_cast<double>(left), std::max<double>(left, right - size.width()));
     }
     if (glide_target) {
         const auto [tx, ty] = *glide_target;
-        const Corners to = screens.at(tx + SPRITE_W / 2.0, ty + SPRITE_H / 2.0).corners_for(SPRITE_W, SPRITE_H);
+        const Corners to =
+            screens.at(size.centre_x(tx), ty + size.height() / 2.0).corners_for(size.width(), size.height());
         glide_target = std::pair{std::clamp<double>(tx, to.left, to.right), std::clamp<double>(ty, to.top, to.bottom)};
     }
-    plat_checked = 0.0; // the windows may have moved with the screen
     place();
     move_bubble();
 }
 
 void Pet::fullscreen_changed(std::optional<ScreenRect> front)
 {
-    fullscreen.update(root, front, static_cast<int>(x) + SPRITE_W / 2, static_cast<int>(y) + SPRITE_H / 2);
+    fullscreen.update(root, front, static_cast<int>(x) + size.width() / 2, static_cast<int>(y) + size.height() / 2);
 }
 
 void Pet::save_state(bool in_bubble)
@@ -93,11 +104,11 @@ void Pet::draw(const SpriteGrid& grid)
     last_drawn = key;
     SpriteGrid rows = crowned ? CROWN : SpriteGrid(CROWN_ROWS, std::string(GRID_W, '.'));
     rows.insert(rows.end(), grid.begin(), grid.end());
-    root->show_cells(rows, palette(), SCALE);
+    root->show_cells(rows, palette(), size.cell());
 }
 
 void Pet::place()
 {
     fullscreen.move(root, static_cast<int>(x), static_cast<int>(y));
-    fullscreen.follow(root, static_cast<int>(x) + SPRITE_W / 2, static_cast<int>(y) + SPRITE_H / 2);
+    fullscreen.follow(root, static_cast<int>(x) + size.width() / 2, static_cast<int>(y) + size.height() / 2);
 }

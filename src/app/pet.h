@@ -16,6 +16,7 @@
 #include "app/pet_state.h"
 #include "app/support.h"
 #include "core/clock.h"
+#include "core/crab_size.h"
 #include "core/event_queue.h"
 #include "core/rng.h"
 #include "core/screen_layout.h"
@@ -74,7 +75,13 @@ public:
     // left, and it, its bubble and where it is heading are brought inside its monitor.
     void fit_screens(ScreenLayout layout);
     // The monitor the pet is on: the one holding its centre, else the nearest.
-    const Monitor& monitor() const { return screens.at(x + SPRITE_W / 2.0, y + SPRITE_H / 2.0); }
+    const Monitor& monitor() const { return screens.at(size.centre_x(x), y + size.height() / 2.0); }
+
+    // The crab, where it is heading and its bubble brought inside its monitor.
+    void keep_inside();
+    // The crab drawn at another size from now on, and saved: it keeps its feet and its centre line
+    // where they were, on its monitor, and its bubble moves with it.
+    void set_size(CrabSize to);
 
     // The focused window's rectangle while it is fullscreen, or nothing, as the desktop tells it
     // now: the pet leaves that screen, or comes back.
@@ -101,6 +108,7 @@ public:
     QPointer<PictureWindow> root;
     FullscreenYield fullscreen; // every window of the pet moves through it
     ScreenLayout screens;
+    CrabSize size; // state.json's "size"
     std::shared_ptr<EventQueue> q = std::make_shared<EventQueue>();
     bool opt_sounds = true;
     bool opt_brain = false;

@@ -74,6 +74,17 @@ void PictureWindow::show_cells(const SpriteGrid& rows, const Palette& palette, i
     shape_window(this, frame.rects);
 }
 
+bool PictureWindow::set_picture_size(int width, int height)
+{
+    if (image_.size() == QSize(width, height))
+        return false;
+    setFixedSize(width, height);
+    image_ = QImage(width, height, image_.format());
+    image_.fill(background_);
+    frames_.clear();
+    return true;
+}
+
 QImage PictureWindow::paint_cells(const SpriteGrid& rows, const Palette& palette, int scale) const
 {
     QImage image(image_.size(), image_.format());

@@ -26,6 +26,9 @@ public:
     // The last few pictures shown are kept, painted and with their shape: a window that shows
     // them in turn (the steps of a walk) paints each once.
     void show_cells(const SpriteGrid& rows, const Palette& palette, int scale);
+    // The window at another size: the pictures shown so far are dropped, and the next show_cells
+    // paints one of the new size. Whether the size changed.
+    bool set_picture_size(int width, int height);
     // How often show_cells has painted: a cheap way to see that unchanged pictures are skipped.
     long long repaints() const { return repaints_; }
 

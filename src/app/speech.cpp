@@ -33,7 +33,7 @@ void Pet::move_bubble()
     bubble->limit_height(on.height);
     const int bw = bubble->width();
     const int bh = bubble->height();
-    int bx = static_cast<int>(x + SPRITE_W + 4);
+    int bx = static_cast<int>(x + size.width() + 4);
     const int by = static_cast<int>(y - bh + 10);
     if (bx + bw > on.right())
         bx = static_cast<int>(x - bw - 4);

@@ -35,15 +35,15 @@ SpriteGrid ball_pixels(const SpriteGrid& frame)
     const auto filled = [&](int r, int c) {
         return r >= 0 && r < rows && c >= 0 && c < static_cast<int>(frame[r].size()) && frame[r][c] != '.';
     };
-    SpriteGrid out(static_cast<std::size_t>(rows * SCALE), std::string());
+    SpriteGrid out(static_cast<std::size_t>(rows * CELL_PX), std::string());
     for (int r = 0; r < rows; ++r)
-        for (int py = 0; py < SCALE; ++py) {
-            std::string& line = out[static_cast<std::size_t>(r * SCALE + py)];
+        for (int py = 0; py < CELL_PX; ++py) {
+            std::string& line = out[static_cast<std::size_t>(r * CELL_PX + py)];
             for (int c = 0; c < static_cast<int>(frame[r].size()); ++c)
-                for (int px = 0; px < SCALE; ++px) {
+                for (int px = 0; px < CELL_PX; ++px) {
                     const bool rim = filled(r, c)
-                        && ((py == 0 && !filled(r - 1, c)) || (py == SCALE - 1 && !filled(r + 1, c))
-                            || (px == 0 && !filled(r, c - 1)) || (px == SCALE - 1 && !filled(r, c + 1)));
+                        && ((py == 0 && !filled(r - 1, c)) || (py == CELL_PX - 1 && !filled(r + 1, c))
+                            || (px == 0 && !filled(r, c - 1)) || (px == CELL_PX - 1 && !filled(r, c + 1)));
                     line += rim ? 'r' : frame[r][c];
                 }
         }

@@ -79,7 +79,7 @@ void CommitTracker::add_confetti()
     const int size = rng.randint(6, 11);
     const std::string& colour = rng.choice(CONFETTI_COLORS);
     Confetti piece{};
-    piece.x = pet_.x + SPRITE_W / 2.0 + rng.uniform(-30, 30);
+    piece.x = pet_.size.centre_x(pet_.x) + rng.uniform(-30, 30);
     piece.y = pet_.y + rng.uniform(-20, 10);
     piece.vx = rng.uniform(-4, 4);
     piece.vy = rng.uniform(-9, -3);

@@ -33,7 +33,7 @@ void Critters::_start_intervention()
     intervening = true;
     pet_.publish_event("intervene");
     const Monitor& on = pet_.monitor();
-    pet_.glide(on.middle_x() - SPRITE_W / 2, on.middle_y() - 60, [this] { pet_.state = PetState::intervene; });
+    pet_.glide(on.middle_x() - pet_.size.width() / 2, on.middle_y() - 60, [this] { pet_.state = PetState::intervene; });
     pet_.say("INTERVENTION!! 20+ minutes of YouTube. Releasing the babies until you get back to work.");
     for (int i = 0; i < MAX_BABIES; ++i)
         babies.push_back(std::make_unique<Critter>(pet_, 2, COLORS, 6));

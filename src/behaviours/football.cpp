@@ -52,12 +52,14 @@ void Football::play_football()
     pet_.target_x.reset();
     pet_.support = Support::ground();
     const Monitor& on = pet_.monitor();
-    pet_.y = on.ground() - SPRITE_H;
+    pet_.y = pet_.size.top_for(on.ground());
     pet_.state = PetState::playing;
     play_until = pet_.now() + rng.uniform(8, 13);
     next_kick = 0.0;
     const int side = rng.random() < 0.5 ? -1 : 1;
-    b.x = std::max<double>(on.left, std::min<double>(on.right() - BALL_PX, pet_.x + SPRITE_W / 2.0 + side * 70));
+    // BALL_GAP beside the crab's side, whatever its size.
+    const double beside = pet_.size.centre_x(pet_.x) + side * (pet_.size.width() / 2.0 + BALL_GAP);
+    b.x = std::max<double>(on.left, std::min<double>(on.right() - BALL_PX, beside));
     b.y = on.ground() - BALL_PX;
     b.vx = -side * rng.uniform(4, 8);
     b.vy = -7.0;
@@ -101,18 +103,19 @@ void Football::_football_tick(double now)
     // On the pet's monitor, which it keeps to while it plays.
     const Monitor& on = pet_.monitor();
     ball_step(b, on);
-    pet_.y = on.ground() - SPRITE_H;
-    const double crab_cx = pet_.x + SPRITE_W / 2.0;
+    const CrabSize& size = pet_.size;
+    pet_.y = size.top_for(on.ground());
+    const double crab_cx = size.centre_x(pet_.x);
     const double ball_cx = b.x + BALL_PX / 2.0;
     if (crab_cx < ball_cx - 8)
-        pet_.x = std::min<double>(on.right() - SPRITE_W, pet_.x + WALK_SPEED);
+        pet_.x = std::min<double>(on.right() - size.width(), pet_.x + WALK_SPEED);
     else if (crab_cx > ball_cx + 8)
         pet_.x = std::max<double>(on.left, pet_.x - WALK_SPEED);
     pet_.place();
     pet_.move_bubble();
     pet_.draw(pet_.frame_flip ? WALK1 : WALK2);
     // Once the time is up the pet stops kicking, so that the ball comes to rest and the game ends.
-    if (std::abs(ball_cx - crab_cx) < SPRITE_W * 0.55 && b.y > on.ground() - SPRITE_H && now > next_kick
+    if (std::abs(ball_cx - crab_cx) < size.width() * 0.55 && b.y > on.ground() - size.height() && now > next_kick
         && !(now > play_until)) {
         Rng& rng = pet_.world.rng;
         next_kick = now + 0.4;

@@ -43,3 +43,5 @@ private:
 };
 
 inline constexpr double FOOTBALL_INTERVAL = 900;
+// A game's ball starts this far beside the crab's side, on the ground.
+inline constexpr double BALL_GAP = 34;

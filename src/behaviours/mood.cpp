@@ -17,6 +17,6 @@ void Mood::start_sulking()
     pet_.sulking = true;
     pet_.last_drawn.reset();
     const Monitor& on = pet_.monitor();
-    pet_.glide(on.left + 6, on.ground() - SPRITE_H, [&pet = pet_] { pet._landed(); });
+    pet_.glide(on.left + 6, pet_.size.top_for(on.ground()), [&pet = pet_] { pet._landed(); });
     pet_.say("... fine. I'll just be over here. Alone. *sulks*");
 }

@@ -5,9 +5,13 @@
 #include "core/sprites.h"
 
 namespace {
-constexpr int ZZZ_W = ZZZ_GRID_W * SCALE; // 56
-constexpr int ZZZ_H = ZZZ_GRID_H * SCALE; // 48
 constexpr double ZZZ_STEP = 0.55;
+
+// The Z's are drawn at the crab's cells.
+QSize zzz_size(const CrabSize& crab)
+{
+    return {ZZZ_GRID_W * crab.cell(), ZZZ_GRID_H * crab.cell()};
+}
 } // namespace
 
 Nap::Nap(Pet& pet, std::string user_name) : pet_(pet), user_name_(std::move(user_name))
@@ -25,7 +29,7 @@ void Nap::go_sleep()
     pet_.sulking = false;
     pet_.target_x.reset();
     const Monitor& on = pet_.monitor();
-    pet_.glide(on.left + 6, on.ground() - SPRITE_H, [this] { _tucked_in(); });
+    pet_.glide(on.left + 6, pet_.size.top_for(on.ground()), [this] { _tucked_in(); });
 }
 
 void Nap::_tucked_in()
@@ -49,7 +53,8 @@ void Nap::wake_up()
 void Nap::_zzz_show()
 {
     if (!zzz)
-        zzz = new PictureWindow(pet_.root, ZZZ_W, ZZZ_H, PictureWindow::Clicks::pass_through);
+        zzz = new PictureWindow(pet_.root, zzz_size(pet_.size).width(), zzz_size(pet_.size).height(),
+                                PictureWindow::Clicks::pass_through);
 }
 
 void Nap::_zzz_hide()
@@ -67,14 +72,18 @@ void Nap::hide_if_over()
 void Nap::_zzz_tick(double now)
 {
     _zzz_show();
-    pet_.fullscreen.move(zzz, static_cast<int>(pet_.x + SPRITE_W - 10),
-                         static_cast<int>(pet_.y + CROWN_ROWS * SCALE - ZZZ_H));
+    // Their bottom where the crab's crown rows end.
+    const CrabSize& size = pet_.size;
+    if (zzz->set_picture_size(zzz_size(size).width(), zzz_size(size).height()))
+        next_zzz = 0.0; // the crab changed its size: drawn again at once
+    pet_.fullscreen.move(zzz, static_cast<int>(pet_.x + size.width() - 10 * size.factor()),
+                         static_cast<int>(pet_.y + (CROWN_ROWS - ZZZ_GRID_H) * size.cell()));
     if (!(now > next_zzz))
         return;
     next_zzz = now + ZZZ_STEP;
     zzz_frame_i = (zzz_frame_i + 1) % 4;
     zzz->show_cells(zzz_frame_i < 3 ? ZZZ_FRAMES.at(static_cast<std::size_t>(zzz_frame_i)) : SpriteGrid{},
-                    {{'z', ZZZ_COLOR}}, SCALE);
+                    {{'z', ZZZ_COLOR}}, size.cell());
     zzz->show();
 }
 

@@ -29,7 +29,7 @@ void Pomodoro::on_tick(double now)
         // The pet rests on arrival only if the break is still on: switched off (or off and on
         // again) during the glide, it stands where it arrives instead.
         const Monitor& on = pet_.monitor();
-        pet_.glide(on.middle_x() - SPRITE_W / 2, on.middle_y(), [this] {
+        pet_.glide(on.middle_x() - pet_.size.width() / 2, on.middle_y(), [this] {
             if (pet_.opt_pomo && pomo_phase == "break")
                 pet_.state = PetState::resting;
             else

@@ -59,8 +59,9 @@ void Watcher::sleep_or_steal(double now, double idle)
         const auto [px, py] = pointer_pos();
         // To the pointer, on whichever monitor it is.
         const Monitor& there = pet_.screens.at(px, py);
-        const double tx = std::max(there.left, std::min(there.right() - SPRITE_W, px - SPRITE_W / 2));
-        const double ty = std::max(there.top, std::min(there.ground() - SPRITE_H, py - 10));
+        const CrabSize& size = pet_.size;
+        const double tx = std::max(there.left, std::min(there.right() - size.width(), px - size.width() / 2));
+        const double ty = std::max(there.top, std::min(there.ground() - size.height(), py - 10));
         pet_.glide(tx, ty, [this] { _start_steal(); });
     }
 }
@@ -140,9 +141,9 @@ void Watcher::stealing_tick(double now)
     last_seen_ = at;
     if (!taken_back) {
         const Monitor& on = pet_.monitor();
-        pet_.x = std::clamp<double>(pet_.x + pet_.vx, on.left, on.right() - SPRITE_W);
-        pet_.y = std::clamp<double>(pet_.y + pet_.vy, on.top, on.ground() - SPRITE_H);
-        const double cx = pet_.x + SPRITE_W / 2, cy = pet_.y + 8;
+        pet_.x = std::clamp<double>(pet_.x + pet_.vx, on.left, on.right() - pet_.size.width());
+        pet_.y = std::clamp<double>(pet_.y + pet_.vy, on.top, on.ground() - pet_.size.height());
+        const double cx = pet_.x + pet_.size.width() / 2, cy = pet_.y + 8;
         pet_.world.desktop->set_cursor_pos(cx, cy);
         carried_to_ = std::pair{static_cast<int>(cx), static_cast<int>(cy)};
         pet_.place();

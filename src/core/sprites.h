@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Pixel art: each sprite is rows of cell characters, one character per SCALE x SCALE square.
+// Pixel art: each sprite is rows of cell characters, one character per square cell.
 //   o shell, claws, legs   d dark (eyes)   l light (shine)   g gold (crown)   z a floating Z
 //   . (or a space) transparent
 using SpriteGrid = std::vector<std::string>;
@@ -21,17 +21,17 @@ struct ShapeRect {
     bool operator==(const ShapeRect&) const = default;
 };
 
-inline constexpr int SCALE = 4;
+// A cell's side at a picture's own size, in the toolkit's pixels; the crab is drawn at a multiple
+// of it (CrabSize).
+inline constexpr int CELL_PX = 4;
 inline constexpr int GRID_W = 18;
 inline constexpr int CROWN_ROWS = 2;
 inline constexpr int GRID_H = 14;
-inline constexpr int SPRITE_W = GRID_W * SCALE; // 72
-inline constexpr int SPRITE_H = GRID_H * SCALE; // 56
 inline constexpr int CROWN_AT = 25;
 inline constexpr int ZZZ_GRID_W = 14;
 inline constexpr int ZZZ_GRID_H = 12;
 inline constexpr int BALL_GRID = 8;
-inline constexpr int BALL_PX = 32;
+inline constexpr int BALL_PX = BALL_GRID * CELL_PX; // 32
 
 inline const std::string BODY = "#DA7756";
 inline const std::string DARK = "#262624";

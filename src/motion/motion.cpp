@@ -16,12 +16,13 @@ void Motion::set_body(const Body& b)
 
 void Motion::start_wander()
 {
+    const CrabSize size = pet_.size;
     if (!pet_.opt_gravity) {
         pet_.target_x.reset();
         // Somewhere on the monitor the pet is on.
         const Monitor& on = pet_.monitor();
-        const int gx = pet_.world.rng.randint(on.left, on.right() - SPRITE_W);
-        const int gy = pet_.world.rng.randint(on.top + 40, on.ground() - SPRITE_H);
+        const int gx = pet_.world.rng.randint(on.left, on.right() - size.width());
+        const int gy = pet_.world.rng.randint(on.top + 40, on.ground() - size.height());
         pet_.glide(gx, gy, [&pet = pet_] { pet._landed(); });
         return;
     }
@@ -30,11 +31,11 @@ void Motion::start_wander()
         return;
     }
     const double r = pet_.world.rng.random();
-    const double cx = pet_.x + SPRITE_W / 2.0;
+    const double cx = size.centre_x(pet_.x);
     if (r < 0.55) {
         // Along what it stands on, and on across the monitors beside this one that it fits on.
-        const auto [left, right] = pet_.screens.stretch(cx, pet_.y, pet_.y + SPRITE_H);
-        const int right_limit = right - SPRITE_W;
+        const auto [left, right] = pet_.screens.stretch(cx, pet_.y, pet_.y + size.height());
+        const int right_limit = right - size.width();
         if (pet_.support.is_ground()) {
             pet_.target_x = pet_.world.rng.randint(left, std::max(left, right_limit));
         } else {
@@ -62,17 +63,17 @@ void Motion::start_wander()
         const Platform chosen = pet_.world.rng.choice(candidates);
         const int left_wall = pet_.screens.left_wall();
         const int right_wall = pet_.screens.right_wall();
-        const int lo = std::max(left_wall, std::min(chosen.left, right_wall - SPRITE_W));
-        const int hi = std::max(lo, std::min(chosen.right, right_wall) - SPRITE_W);
+        const int lo = std::max(left_wall, std::min(chosen.left, right_wall - size.width()));
+        const int hi = std::max(lo, std::min(chosen.right, right_wall) - size.width());
         const int tx = pet_.world.rng.randint(lo, hi);
-        pet_.glide(tx, chosen.top - SPRITE_H, [&pet = pet_, chosen] { pet._climbed(chosen); });
+        pet_.glide(tx, size.top_for(chosen.top), [&pet = pet_, chosen] { pet._climbed(chosen); });
     }
 }
 
 void Motion::air_tick()
 {
     Body b = body();
-    const auto hit = air_step(b, pet_.platforms(), pet_.screens);
+    const auto hit = air_step(b, pet_.platforms(), pet_.screens, pet_.size);
     set_body(b);
     if (hit)
         land(*hit);
@@ -121,7 +122,7 @@ void Motion::walk_tick()
     if (pet_.anim_count % 8 == 0)
         pet_.beep(950, 8);
     if (pet_.support.is_platform()) {
-        const double cx = pet_.x + SPRITE_W / 2.0;
+        const double cx = pet_.size.centre_x(pet_.x);
         if (cx < pet_.support.plat.left || cx > pet_.support.plat.right)
             pet_.fall(step, 0);
     }
@@ -151,8 +152,8 @@ void Motion::glide_tick()
 
 bool Motion::carried()
 {
-    const double cx = pet_.x + SPRITE_W / 2.0;
-    const double bottom = pet_.y + SPRITE_H;
+    const double cx = pet_.size.centre_x(pet_.x);
+    const double bottom = pet_.y + pet_.size.height();
     const int ground = pet_.support.is_ground() ? pet_.screens.ground_under(cx, bottom) : 0;
     if (!stands_on(pet_.support, bottom, ground))
         return false;
@@ -176,7 +177,7 @@ void Motion::fall_meanwhile()
         pet_.vx = pet_.vy = 0;
     }
     Body b = body();
-    const auto hit = air_step(b, pet_.platforms(), pet_.screens);
+    const auto hit = air_step(b, pet_.platforms(), pet_.screens, pet_.size);
     set_body(b);
     if (hit) {
         pet_.support = hit->what;

@@ -5,22 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/sprites.h"
-
-std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, const ScreenLayout& screens)
+std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, const ScreenLayout& screens, CrabSize size)
 {
     b.vy += GRAVITY;
     b.vx *= 0.995;
-    const double old_bottom = b.y + SPRITE_H;
+    const double old_bottom = b.y + size.height();
     b.x += b.vx;
     b.y += b.vy;
     const double left_wall = screens.left_wall();
-    const double right_wall = screens.right_wall() - SPRITE_W;
+    const double right_wall = screens.right_wall() - size.width();
     if (b.x <= left_wall || b.x >= right_wall) {
         b.x = std::clamp(b.x, left_wall, std::max(left_wall, right_wall));
         b.vx = -b.vx * 0.6;
     }
-    const double cx = b.x + SPRITE_W / 2.0;
+    const double cx = size.centre_x(b.x);
     const double ceiling = screens.ceiling_over(cx);
     if (b.y < ceiling) {
         b.y = ceiling;
@@ -29,7 +27,7 @@ std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, con
     if (b.vy <= 0)
         return std::nullopt;
 
-    const double new_bottom = b.y + SPRITE_H;
+    const double new_bottom = b.y + size.height();
     const Platform* best = nullptr;
     for (const Platform& p : platforms)
         if (p.left <= cx && cx <= p.right && old_bottom <= p.top && p.top <= new_bottom)
@@ -39,10 +37,10 @@ std::optional<Hit> air_step(Body& b, const std::vector<Platform>& platforms, con
     Hit hit{Support::none(), std::abs(b.vy)};
     if (best) {
         hit.what = Support::on(*best);
-        b.y = best->top - SPRITE_H;
+        b.y = size.top_for(best->top);
     } else if (const int ground = screens.ground_under(cx, old_bottom); new_bottom >= ground) {
         hit.what = Support::ground();
-        b.y = ground - SPRITE_H;
+        b.y = size.top_for(ground);
     } else {
         return std::nullopt;
     }

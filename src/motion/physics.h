@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/support.h"
+#include "core/crab_size.h"
 #include "core/screen_layout.h"
 
 // The pet's motion as plain arithmetic, px and px per tick; the hub applies the outcomes.
@@ -32,8 +33,9 @@ struct Hit {
 // platform crossed whose ends hold the centre line, else the ground under it. The walls are the
 // outer edges of the layout; the ceiling and the ground are those of the monitors above and
 // below the centre line. On a hit the body is put on what it hit; its velocity is left for the
-// caller to settle or bounce.
-std::optional<Hit> air_step(Body& body, const std::vector<Platform>& platforms, const ScreenLayout& screens);
+// caller to settle or bounce. The body is a crab of `size`, its top-left corner at (x, y).
+std::optional<Hit> air_step(Body& body, const std::vector<Platform>& platforms, const ScreenLayout& screens,
+                            CrabSize size);
 
 // The bounce after a landing faster than BOUNCE_THRESHOLD.
 void bounce(Body& body);

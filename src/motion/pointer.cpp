@@ -60,7 +60,7 @@ void Pointer::check_button()
 void Pointer::let_go()
 {
     const Monitor& on = pet_.monitor();
-    const Corners in = on.corners_for(SPRITE_W, SPRITE_H);
+    const Corners in = on.corners_for(pet_.size.width(), pet_.size.height());
     pet_.x = std::clamp<double>(pet_.x, in.left, in.right);
     pet_.y = std::clamp<double>(pet_.y, in.top, in.bottom);
     pet_.place();
@@ -71,7 +71,7 @@ void Pointer::let_go()
         pet_.thrown = true;
         return;
     }
-    pet_.support = pet_.y + SPRITE_H >= on.ground() - 2 ? Support::ground() : Support::none();
+    pet_.support = pet_.y + pet_.size.height() >= on.ground() - 2 ? Support::ground() : Support::none();
     if (pet_.support.is_nothing() && pet_.opt_gravity)
         pet_.fall();
     else

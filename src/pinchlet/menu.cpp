@@ -66,6 +66,15 @@ void add_command(QMenu* menu, Pinchlet& root, const char* label, std::function<v
     command(menu, root, label, std::move(action));
 }
 
+void add_choice(QMenu* menu, Pinchlet& root, const char* label, bool chosen, std::function<void()> action)
+{
+    QAction* item = menu->addAction(menu_text(menu, label));
+    item->setCheckable(true);
+    item->setChecked(chosen);
+    QObject::connect(item, &QAction::triggered, menu,
+                     [&root, action = std::move(action)] { after_menu(root, action); });
+}
+
 QMenu* build_menu(Pinchlet& root)
 {
     auto* menu = new QMenu;

@@ -14,5 +14,7 @@ QMenu* build_menu(Pinchlet& root);
 void add_pet_entries(QMenu* menu, Pinchlet& root);
 // A command entry whose action runs as the pet's entries run theirs.
 void add_command(QMenu* menu, Pinchlet& root, const char* label, std::function<void()> action);
+// A check entry, checked when `chosen`, whose action runs as the pet's entries run theirs.
+void add_choice(QMenu* menu, Pinchlet& root, const char* label, bool chosen, std::function<void()> action);
 // Builds the menu and pops it up at the pointer.
 void on_menu(Pinchlet& root);

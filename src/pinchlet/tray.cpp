@@ -6,6 +6,7 @@
 #include "core/saved_state.h"
 #include "pinchlet/menu.h"
 #include "pinchlet/pinchlet.h"
+#include "pinchlet/size_menu.h"
 
 Tray::Tray(Pinchlet& root) : root_(root)
 {
@@ -15,6 +16,7 @@ Tray::Tray(Pinchlet& root) : root_(root)
     if (state_flag(pet.st, "hidden", false) && QSystemTrayIcon::isSystemTrayAvailable())
         pet.fullscreen.set_hidden(pet.root, true);
     menu.setTearOffEnabled(false);
+    sizes.setTitle("Size");
     // Built afresh at each opening, like the crab's own menu.
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this] { guarded("tray_menu", [this] { fill_menu(); }); });
     fill_menu();
@@ -47,8 +49,8 @@ void Tray::bring_back()
 {
     Pet& pet = root_.pet;
     const Monitor& primary = pet.screens.primary();
-    pet.x = primary.left + (primary.width - SPRITE_W) / 2;
-    pet.y = primary.ground() - SPRITE_H;
+    pet.x = primary.left + (primary.width - pet.size.width()) / 2;
+    pet.y = pet.size.top_for(primary.ground());
     pet.vx = pet.vy = 0.0;
     pet.target_x.reset();
     pet.glide_target.reset();
@@ -68,6 +70,8 @@ void Tray::fill_menu()
     else
         add_command(&menu, root_, "Hide Pinchlet", [this] { set_hidden(true); });
     add_command(&menu, root_, "Bring Pinchlet back", [this] { bring_back(); });
+    fill_size_menu(&sizes, root_);
+    menu.addMenu(&sizes);
     menu.addSeparator();
     add_pet_entries(&menu, root_);
 }

@@ -14,8 +14,8 @@ class Pinchlet;
 // the XEmbed tray otherwise, the notification area or the menu bar elsewhere): the way to the pet
 // when the crab is out of sight. The icon is the crab's own picture; its tooltip says the pet's
 // name and state; a left click sends the crab away or calls it back; its menu holds that, a call
-// back to the primary monitor, then every entry of the crab's own menu. Where no tray exists the
-// icon simply never shows. It wakes the program for nothing: it is redrawn only when what it
+// back to the primary monitor, the crab's size, then every entry of the crab's own menu. Where no
+// tray exists the icon simply never shows. It wakes the program for nothing: it is redrawn only when what it
 // shows has changed (refresh, called after each tick). GUI thread only.
 class Tray {
 public:
@@ -36,6 +36,7 @@ public:
     void bring_back();
 
     QMenu menu;
+    QMenu sizes; // "Size", kept: the menu's clearing at each opening takes only its entry out
     QSystemTrayIcon icon;
 
 private:

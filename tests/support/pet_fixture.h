@@ -99,7 +99,7 @@ protected:
     QColor drawn_colour(int cell_col, int cell_row)
     {
         const QImage image = pet().root->grab().toImage();
-        return image.pixelColor(cell_col * SCALE + 1, cell_row * SCALE + 1);
+        return image.pixelColor(cell_col * pet().size.cell() + 1, cell_row * pet().size.cell() + 1);
     }
 
     FakeClock clock;

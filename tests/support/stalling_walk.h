@@ -28,7 +28,7 @@ struct StallingWalk {
         Pet& pet = root->pet;
         pet.support = Support::ground();
         pet.x = 0;
-        pet.target_x = pet.monitor().width - SPRITE_W;
+        pet.target_x = pet.monitor().width - pet.size.width();
         pet.state = PetState::walking;
     }
 

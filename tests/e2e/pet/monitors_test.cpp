@@ -6,6 +6,7 @@
 // meet, falling onto the first one's lower ground. As two RandR monitors of an Xvfb, the toolkit
 // sees both, and the second goes away under the pet and comes back.
 
+#include "core/crab_size.h"
 #include "core/sprites.h"
 #include "carry.h"
 #include "pet_process.h"
@@ -17,8 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int FIRST_GROUND_Y = 1080 - 80 - SPRITE_H;  // the window's top on the first monitor's ground
-constexpr int SECOND_GROUND_Y = 1024 - 80 - SPRITE_H; // and on the second's
+constexpr int FIRST_GROUND_Y = 1080 - 80 - CrabSize().height();  // the window's top on the first monitor's ground
+constexpr int SECOND_GROUND_Y = 1024 - 80 - CrabSize().height(); // and on the second's
 constexpr int EDGE = 1920;
 
 } // namespace
@@ -48,13 +49,14 @@ TEST_F(MonitorsTest, ThePetIsCarriedOntoTheSecondMonitorAndWalksBackAcrossTheEdg
         << e2e::place(at);
     ASSERT_TRUE(e2e::carry(server.display(), d, 2600, 300)) << e2e::place(e2e::main_window(d));
     EXPECT_TRUE(e2e::eventually(20s, [&] {
-        return (at = e2e::main_window(d)) && at->rect.y == SECOND_GROUND_Y && at->rect.x + SPRITE_W / 2 >= EDGE;
+        return (at = e2e::main_window(d)) && at->rect.y == SECOND_GROUND_Y
+            && at->rect.x + CrabSize().width() / 2 >= EDGE;
     })) << e2e::place(at);
 
     // Its wanders take it along the ground, across the edge onto the first monitor, where it
     // drops onto that monitor's lower ground. (A walk's end is random: a generous deadline.)
     EXPECT_TRUE(e2e::eventually(300s, [&] {
-        return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + SPRITE_W / 2 < EDGE;
+        return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + CrabSize().width() / 2 < EDGE;
     })) << e2e::place(at);
     XCloseDisplay(d);
 }
@@ -92,7 +94,7 @@ TEST_F(MonitorsTest, AMonitorGoingAwayTakesThePetToTheOtherOneAndOneAddedIsWalka
     // The monitor it stands on goes away: it is on the first one's ground.
     xrandr({"--delmonitor", "second"});
     EXPECT_TRUE(e2e::eventually(20s, [&] {
-        return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + SPRITE_W <= EDGE;
+        return (at = e2e::main_window(d)) && at->rect.y == FIRST_GROUND_Y && at->rect.x + CrabSize().width() <= EDGE;
     })) << e2e::place(at);
 
     // It comes back, and the pet can be set down on it again.

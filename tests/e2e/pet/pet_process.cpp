@@ -1,5 +1,6 @@
 #include "pet_process.h"
 
+#include "core/crab_size.h"
 #include "core/sprites.h"
 
 #include <X11/Xlib.h>
@@ -175,7 +176,7 @@ bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& do
 std::optional<Window> main_window(Display* display, int ratio)
 {
     for (const Window& w : pet_windows(display))
-        if (w.rect.width == SPRITE_W * ratio && w.rect.height == SPRITE_H * ratio)
+        if (w.rect.width == CrabSize().width() * ratio && w.rect.height == CrabSize().height() * ratio)
             return w;
     return std::nullopt;
 }
@@ -201,6 +202,27 @@ Display* display()
 
 // The mapped override-redirect windows on the root that are not the pet's own (pop-up menus),
 // leaving out the toolkit's 1x1 helper windows.
+int frame_top(Display* d, const std::string& display, const std::string& title)
+{
+    const std::string id = xdesk::capture({"env", "DISPLAY=" + display, "xdotool", "search", "--name", title});
+    if (id.empty() || id.find('\n') != std::string::npos)
+        return 0;
+    ::Window window = std::stoul(id);
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        window = parent;
+    }
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable ? a.y : 0;
+}
+
 std::vector<unsigned long> popups()
 {
     Display* d = display();
@@ -237,7 +259,9 @@ bool menu_open()
 
 bool choose_menu_entry(const Window& pet, int n)
 {
-    return choose_menu_entry_at(pet.rect.x + 36, pet.rect.y + 40, n);
+    // On the shell, at every size of the crab: a click on a cell left out of its shape would go
+    // to the window beneath.
+    return choose_menu_entry_at(pet.rect.x + pet.rect.width / 2, pet.rect.y + pet.rect.height * 5 / 7, n);
 }
 
 bool choose_menu_entry_at(int x, int y, int n)

@@ -119,6 +119,9 @@ std::vector<xdesk::Rect> shape_of(unsigned long window);
 std::vector<xdesk::Rect> shape_of(_XDisplay* display, unsigned long window);
 // Whether `window` (with the frame the window manager put around it) stacks in front of `other`.
 bool in_front_of(unsigned long window, unsigned long other);
+// The top of the window manager's frame around the window titled `title` on `display` (a
+// connection of the test's own to it); 0 while there is none.
+int frame_top(_XDisplay* d, const std::string& display, const std::string& title);
 // Whether the window is override-redirect (not managed by the window manager).
 bool override_redirect(unsigned long window);
 

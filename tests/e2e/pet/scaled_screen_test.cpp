@@ -52,28 +52,6 @@ void PrintTo(const Scaling& way, std::ostream* out)
     return ::testing::AssertionSuccess();
 }
 
-// The top of the window manager's frame around the window titled `title`; 0 while there is none.
-int frame_top(Display* d, const std::string& display, const std::string& title)
-{
-    const std::string id = xdesk::capture({"env", "DISPLAY=" + display, "xdotool", "search", "--name", title});
-    if (id.empty() || id.find('\n') != std::string::npos)
-        return 0;
-    ::Window window = std::stoul(id);
-    for (;;) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        window = parent;
-    }
-    XWindowAttributes a{};
-    return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable ? a.y : 0;
-}
-
 } // namespace
 
 class ScaledScreenTest : public xdesk::XDesktopTest, public ::testing::WithParamInterface<Scaling> { };
@@ -125,7 +103,7 @@ TEST_P(ScaledScreenTest, TheCrabStartsWalksAndIsCarriedInDevicePixels)
     // under the pointer, and let go, it drops straight onto the terminal's top.
     e2e::OwnProgram floor({"xterm", "-T", "floor", "-geometry", "100x10+1200+600"}, server.display());
     int floor_top = 0;
-    ASSERT_TRUE(e2e::eventually(60s, [&] { return (floor_top = frame_top(d, server.display(), "floor")) > 300; }));
+    ASSERT_TRUE(e2e::eventually(60s, [&] { return (floor_top = e2e::frame_top(d, server.display(), "floor")) > 300; }));
     ASSERT_TRUE(e2e::carry(server.display(), d, 1500, 300, RATIO)) << e2e::place(e2e::main_window(d, RATIO));
     at = e2e::main_window(d, RATIO);
     ASSERT_TRUE(at);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/crab_size.h"
 #include "core/sprites.h"
 #include "pet_process.h"
 
@@ -34,12 +35,12 @@ TEST_F(ScreenChangeTest, ThePetFollowsTheScreenAsItShrinksAndGrows)
     } steps[] = {{"1024x768", 1024, 768}, {"1600x1200", 1600, 1200}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.size);
-        const int ground_y = step.height - 80 - SPRITE_H;
+        const int ground_y = step.height - 80 - CrabSize().height();
         xdesk::capture({"xrandr", "-d", screen.display(), "-s", step.size});
         EXPECT_TRUE(e2e::eventually(20s,
                                     [&] {
                                         return (at = e2e::main_window(d)) && at->rect.x >= 0
-                                            && at->rect.x + SPRITE_W <= step.width && at->rect.y >= 0
+                                            && at->rect.x + CrabSize().width() <= step.width && at->rect.y >= 0
                                             && at->rect.y <= ground_y;
                                     }))
             << "at " << (at ? at->rect.x : -1) << "," << (at ? at->rect.y : -1);

@@ -13,6 +13,7 @@
 
 extern char** environ;
 
+#include "core/crab_size.h"
 #include "core/sprites.h"
 #include "dialogs.h"
 #include "pet_process.h"
@@ -39,8 +40,8 @@ std::vector<bool> covered(const std::vector<xdesk::Rect>& rects, int ratio)
 void expect_idle_crab(const e2e::PetProcess& pet, const e2e::Window& window, int ratio)
 {
     std::vector<xdesk::Rect> expected;
-    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, SCALE * ratio))
-        expected.push_back({r.x, r.y + CROWN_ROWS * SCALE * ratio, r.w, r.h});
+    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, CELL_PX * ratio))
+        expected.push_back({r.x, r.y + CROWN_ROWS * CELL_PX * ratio, r.w, r.h});
     EXPECT_EQ(expected.size(), 23u);
     EXPECT_EQ(covered(e2e::shape_of(window.id), ratio), covered(expected, ratio));
 
@@ -193,7 +194,7 @@ TEST_F(StartTest, SecondInstanceEndsQuietly)
     EXPECT_EQ(e2e::pet_windows().size(), first.running() ? e2e::pet_windows().size() : 0u);
     int mains = 0;
     for (const auto& w : e2e::pet_windows())
-        mains += w.rect.width == SPRITE_W && w.rect.height == SPRITE_H;
+        mains += w.rect.width == CrabSize().width() && w.rect.height == CrabSize().height();
     EXPECT_EQ(mains, 1) << "the second instance mapped no window";
 }
 

@@ -6,10 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <regex>
@@ -17,14 +14,12 @@
 
 #include "core/sprites.h"
 #include "pet_process.h"
+#include "tray_host.h"
 #include "secret_service.h"
 
 // Xlib's macros (None, Bool) after everything else.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 using namespace std::chrono_literals;
 
@@ -37,91 +32,6 @@ Display* display()
         return XOpenDisplay(nullptr);
     }();
     return d;
-}
-
-// trayer, an XEmbed system tray, at the top right of the test display while the test runs.
-class XEmbedTray {
-public:
-    XEmbedTray()
-    {
-        std::vector<std::string> words = {
-            "trayer", "--edge",   "top", "--align",       "right", "--widthtype",       "pixel", "--width",
-            "120",    "--height", "32",  "--SetDockType", "false", "--SetPartialStrut", "false"};
-        std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawnp(&pid_, "trayer", &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        Display* d = display();
-        const Atom selection = XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False);
-        ok_ = pid_ > 0 && e2e::eventually(60s, [&] { return XGetSelectionOwner(d, selection) != 0; });
-    }
-    ~XEmbedTray()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool ok() const { return ok_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ok_ = false;
-};
-
-long window_pid(::Window w)
-{
-    Display* d = display();
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long pid = 0;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data)
-            == Success
-        && data && count == 1)
-        pid = *reinterpret_cast<long*>(data);
-    if (data)
-        XFree(data);
-    return pid;
-}
-
-// The pet's window inside another program's window, shown, with its place on the screen: the
-// icon as the tray embedded it.
-std::optional<e2e::Window> embedded_icon(pid_t pet)
-{
-    Display* d = display();
-    std::optional<e2e::Window> found;
-    const std::function<void(::Window, int)> walk = [&](::Window w, int depth) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, w, &root, &parent, &children, &count))
-            return;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            XWindowAttributes a{};
-            if (depth > 0 && window_pid(children[i]) == pet && XGetWindowAttributes(d, children[i], &a)
-                && a.map_state == IsViewable) {
-                int x = 0, y = 0;
-                ::Window child = 0;
-                XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
-                found = e2e::Window{children[i], {x, y, a.width, a.height}};
-            } else {
-                walk(children[i], depth + 1);
-            }
-        }
-        if (children)
-            XFree(children);
-    };
-    walk(DefaultRootWindow(d), 0);
-    return found;
 }
 
 // How many pixels of the window show the crab's shell colour.
@@ -175,13 +85,13 @@ class TrayTest : public xdesk::XDesktopTest { };
 
 TEST_F(TrayTest, XEmbedTrayHidesAndShowsThePetAndKeepsTheChoiceOverARestart)
 {
-    XEmbedTray tray;
+    e2e::XEmbedTray tray;
     ASSERT_TRUE(tray.ok()) << "trayer did not take the tray";
     e2e::PetProcess pet;
     pet.start();
     ASSERT_TRUE(e2e::wait_greeting_over(30s));
     std::optional<e2e::Window> icon;
-    ASSERT_TRUE(e2e::eventually(30s, [&] { return (icon = embedded_icon(pet.pid())).has_value(); }))
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (icon = e2e::embedded_icon(pet.pid())).has_value(); }))
         << "the icon is not in the tray";
     EXPECT_LE(icon->rect.width, 64);
     // The crab's 18 cells across fill most of the icon's width, in the crab's own colours.
@@ -207,7 +117,7 @@ TEST_F(TrayTest, XEmbedTrayHidesAndShowsThePetAndKeepsTheChoiceOverARestart)
     ASSERT_EQ(pet.wait_exit(20s), 0);
     EXPECT_TRUE(saved_state(pet).value("hidden", false));
     pet.start();
-    ASSERT_TRUE(e2e::eventually(30s, [&] { return (icon = embedded_icon(pet.pid())).has_value(); }));
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (icon = e2e::embedded_icon(pet.pid())).has_value(); }));
     ASSERT_TRUE(e2e::wait_main_window(30s));
     EXPECT_TRUE(on_screen().empty()) << "the pet sent away shows after a restart";
 
@@ -215,6 +125,39 @@ TEST_F(TrayTest, XEmbedTrayHidesAndShowsThePetAndKeepsTheChoiceOverARestart)
     ASSERT_TRUE(
         e2e::choose_menu_entry_at(icon->rect.x + icon->rect.width / 2, icon->rect.y + icon->rect.height / 2, 1));
     EXPECT_TRUE(e2e::eventually(20s, [] { return crab_shown(); }));
+}
+
+TEST_F(TrayTest, TheSizeChosenInTheTrayShowsAtOnceAndAfterARestart)
+{
+    e2e::XEmbedTray tray;
+    ASSERT_TRUE(tray.ok()) << "trayer did not take the tray";
+    e2e::PetProcess pet;
+    pet.start();
+    ASSERT_TRUE(e2e::wait_greeting_over(30s));
+    std::optional<e2e::Window> icon;
+    ASSERT_TRUE(e2e::eventually(30s, [&] { return (icon = e2e::embedded_icon(pet.pid())).has_value(); }));
+    const auto small = e2e::main_window();
+    ASSERT_TRUE(small);
+
+    // "Size" is the menu's third entry; Return opens it on its first, "Small"; two down, "Large".
+    const auto before = e2e::popups().size();
+    ASSERT_TRUE(
+        e2e::choose_menu_entry_at(icon->rect.x + icon->rect.width / 2, icon->rect.y + icon->rect.height / 2, 3));
+    ASSERT_TRUE(e2e::eventually(20s, [&] { return e2e::popups().size() >= before + 2; })) << "no Size menu";
+    xdesk::capture({"xdotool", "key", "--delay", "60", "Down", "Down", "Return"});
+    std::optional<e2e::Window> large;
+    EXPECT_TRUE(e2e::eventually(20s, [&] { return (large = e2e::main_window(display(), 3)).has_value(); }))
+        << "no crab of 216x168";
+    if (large) {
+        EXPECT_EQ(large->rect.y + 168, small->rect.y + 56) << "on the ground line still";
+    }
+    EXPECT_TRUE(e2e::eventually(20s, [&] { return saved_state(pet).value("size", 0) == 3; }));
+
+    // Started again, it is as large.
+    kill(pet.pid(), SIGTERM);
+    ASSERT_EQ(pet.wait_exit(20s), 0);
+    pet.start();
+    EXPECT_TRUE(e2e::wait_main_window(30s, 3)) << "not large after a restart";
 }
 
 TEST_F(TrayTest, WithoutATrayHostNothingBreaksAndNothingIsLogged)

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/picture_window.h"
+#include "core/crab_size.h"
 #include "core/sprites.h"
 #include "platform/window_look.h"
 
@@ -75,11 +76,11 @@ TEST(PictureWindows, TwoCoexistShapedUnmanagedAndMoving)
     init_window_shaping();
     ASSERT_TRUE(shaping_on());
 
-    PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
-    PictureWindow critter(nullptr, SPRITE_W, SPRITE_H, PictureWindow::Clicks::pass_through);
+    PictureWindow crab(nullptr, CrabSize().width(), CrabSize().height());
+    PictureWindow critter(nullptr, CrabSize().width(), CrabSize().height(), PictureWindow::Clicks::pass_through);
     for (PictureWindow* w : {&crab, &critter}) {
         w->show();
-        w->show_cells(IDLE, COLORS, SCALE);
+        w->show_cells(IDLE, COLORS, CELL_PX);
     }
     move_window(&crab, 100, 200);
     move_window(&critter, 300, 400);
@@ -89,7 +90,7 @@ TEST(PictureWindows, TwoCoexistShapedUnmanagedAndMoving)
     ASSERT_NE(x.display, nullptr);
     XSync(x.display, False);
     long cells_area = 0;
-    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, SCALE))
+    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, CELL_PX))
         cells_area += static_cast<long>(r.w) * r.h;
     for (PictureWindow* w : {&crab, &critter}) {
         const Window id = w->winId();
@@ -131,11 +132,11 @@ TEST(PictureWindows, AMoveTheServerHasIsNotSentAgain)
     QApplication app(argc, argv);
     init_window_shaping();
 
-    PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
-    PictureWindow marker(nullptr, SPRITE_W, SPRITE_H);
+    PictureWindow crab(nullptr, CrabSize().width(), CrabSize().height());
+    PictureWindow marker(nullptr, CrabSize().width(), CrabSize().height());
     for (PictureWindow* w : {&crab, &marker}) {
         w->show();
-        w->show_cells(IDLE, COLORS, SCALE);
+        w->show_cells(IDLE, COLORS, CELL_PX);
     }
     move_window(&crab, 100, 200);
     settle();
@@ -182,7 +183,7 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
             }
     ASSERT_GE(row, 0);
 
-    PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
+    PictureWindow crab(nullptr, CrabSize().width(), CrabSize().height());
     crab.show();
     move_window(&crab, 200, 200);
     XConnection x;
@@ -191,7 +192,8 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
     const SpriteGrid* steps[] = {&WALK1, &WALK2, &WALK1, &WALK2, &WALK1};
     // The window's own pixel where the cell is (within its shape or not), and its shape's area.
     const auto shown = [&] {
-        XImage* image = XGetImage(x.display, crab.winId(), col * SCALE + 1, row * SCALE + 1, 1, 1, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(x.display, crab.winId(), col * CELL_PX + 1, row * CELL_PX + 1, 1, 1, AllPlanes, ZPixmap);
         if (!image)
             return std::pair{QColor(), 0L};
         const unsigned long pixel = XGetPixel(image, 0, 0);
@@ -202,10 +204,10 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
     };
     for (const SpriteGrid* step : steps) {
         SCOPED_TRACE(step == &WALK1 ? "WALK1" : "WALK2");
-        crab.show_cells(*step, COLORS, SCALE);
+        crab.show_cells(*step, COLORS, CELL_PX);
         settle();
         long cells_area = 0;
-        for (const ShapeRect& r : sprite_cells::_grid_rects(*step, SCALE))
+        for (const ShapeRect& r : sprite_cells::_grid_rects(*step, CELL_PX))
             cells_area += static_cast<long>(r.w) * r.h;
         // Our requests and the program's travel on two connections: wait until the server has the
         // program's, with a deadline only a fault reaches.

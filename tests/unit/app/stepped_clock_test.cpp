@@ -132,8 +132,8 @@ TEST_F(SteppedClockTest, ABehaviourComesOnTimeWhicheverWayTheWallClockIsStepped)
              desktop.tops = {{800, 1000, 500}};
              Pet& p = pet();
              p.support = Support::on(desktop.tops[0]);
-             p.x = 900 - SPRITE_W / 2;
-             p.y = 500 - SPRITE_H;
+             p.x = 900 - p.size.width() / 2;
+             p.y = 500 - p.size.height();
              p.platforms(true);
              desktop.tops.clear(); // the window goes, which the pet sees at its next look
          },

@@ -144,8 +144,8 @@ protected:
         p.state = PetState::idle;
         if (perched) {
             p.support = Support::on(desktop.tops[0]);
-            p.x = 900 - SPRITE_W / 2;
-            p.y = 500 - SPRITE_H;
+            p.x = 900 - p.size.width() / 2;
+            p.y = 500 - p.size.height();
             p.place();
         }
         return p;

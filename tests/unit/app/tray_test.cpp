@@ -63,7 +63,7 @@ TEST_F(TrayTest, TheMenuOffersHideOrShowAndBringBackThenTheCrabsOwnEntries)
 {
     Tray tray(root());
     std::unique_ptr<QMenu> crab(build_menu(root()));
-    std::vector<std::string> want = {"Hide Pinchlet", "Bring Pinchlet back", "--"};
+    std::vector<std::string> want = {"Hide Pinchlet", "Bring Pinchlet back", "Size", "--"};
     for (const std::string& label : labels(crab.get()))
         want.push_back(label);
     EXPECT_EQ(labels(&tray.menu), want);
@@ -135,7 +135,7 @@ TEST_F(TrayTest, BringBackStandsTheCrabAtTheBottomCentreOfThePrimaryMonitor)
     EXPECT_EQ(p.state, PetState::idle);
     EXPECT_TRUE(p.support.is_ground());
     const Monitor& primary = p.screens.primary();
-    const QPoint bottom_centre(primary.left + (primary.width - SPRITE_W) / 2, primary.ground() - SPRITE_H);
+    const QPoint bottom_centre(primary.left + (primary.width - p.size.width()) / 2, primary.ground() - p.size.height());
     EXPECT_EQ(p.root->pos(), bottom_centre);
     ticks(5);
     EXPECT_EQ(p.root->pos(), bottom_centre) << "it stays there";

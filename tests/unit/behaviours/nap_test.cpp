@@ -22,14 +22,14 @@ TEST_F(NapTest, SleepsInTheCornerUnderACycleOfZs)
     until_napping();
     ASSERT_EQ(p.state, PetState::napping);
     EXPECT_EQ(p.x, 6);
-    EXPECT_EQ(p.y, p.monitor().ground() - SPRITE_H);
+    EXPECT_EQ(p.y, p.monitor().ground() - p.size.height());
     // Each step shows for 0.55 s: one, two, three Z's, then none, and again.
     const int frames[] = {0, 0, 1, 1, 2, 2, 3, 3, 0};
     for (int frame : frames) {
         ticks(1);
         ASSERT_TRUE(nap().zzz);
         EXPECT_EQ(nap().zzz_frame_i, frame);
-        EXPECT_EQ(nap().zzz->pos(), QPoint(6 + SPRITE_W - 10, p.monitor().ground() - SPRITE_H + 8 - 48));
+        EXPECT_EQ(nap().zzz->pos(), QPoint(6 + p.size.width() - 10, p.monitor().ground() - p.size.height() + 8 - 48));
         clock.advance(0.3 - TICK_S);
     }
 }

@@ -75,7 +75,7 @@ TEST(Physics, BounceThresholdIsNinePixelsPerTick)
     for (double impact : {9.0, 9.01}) {
         // Put the body so that it touches the ground this tick at exactly `impact`.
         Body b{100, 1000 - 56 - impact, 0, impact - GRAVITY};
-        auto hit = air_step(b, {}, ScreenLayout({{0, 0, 1920, 1080}}));
+        auto hit = air_step(b, {}, ScreenLayout({{0, 0, 1920, 1080}}), CrabSize());
         ASSERT_TRUE(hit);
         EXPECT_DOUBLE_EQ(hit->impact, impact);
         EXPECT_EQ(hit->impact > BOUNCE_THRESHOLD, impact == 9.01);
@@ -87,7 +87,7 @@ TEST(Physics, LandingSearch)
     const ScreenLayout screen({{0, 0, 1920, 1080}});
     auto land = [&](double bottom_before, double vy_after, std::vector<Platform> plats) {
         Body b{100 - 36, bottom_before - 56, 0, vy_after - GRAVITY}; // centre line at x = 100
-        return air_step(b, plats, screen);
+        return air_step(b, plats, screen, CrabSize());
     };
     // A top equal to the old bottom, or to the new bottom, is landed on.
     EXPECT_EQ(land(500, 10, {{50, 150, 500}})->what, Support::on({50, 150, 500}));
