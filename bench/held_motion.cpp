@@ -274,6 +274,15 @@ int main(int argc, char** argv)
     long wakeups_before = 0;
     long all_wakeups_before = 0;
     double cpu0 = 0, x0 = 0;
+    // A still pet is set in its pose at the start of the warm-up and held there from then on
+    // (the greeting's wave is undone at once), so that what setting it costs (a bubble closed,
+    // the Z window made and shown, with the round trips and events of a new window) falls in the
+    // warm-up, as the making of the pet's own window does.
+    if (still)
+        QTimer::singleShot(0, [&] {
+            hold(root, mode);
+            holding_still = true;
+        });
     // A warm-up of two seconds (the greeting, the first shape, fonts), then the measured window.
     QTimer::singleShot(2000, [&] {
         hold(root, mode);
@@ -281,7 +290,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "held_motion hidden: no fullscreen window in front has the pet's screen\n");
             std::_Exit(1);
         }
-        holding_still = still;
         cpu0 = own_cpu_seconds();
         x0 = x_server_cpu_seconds();
         ticks_before = root.pet.anim_count;

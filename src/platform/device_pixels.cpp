@@ -1,6 +1,7 @@
 #include "platform/device_pixels.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <cmath>
@@ -14,7 +15,7 @@ struct ScreenScale {
     double ratio = 1.0;
 };
 
-std::vector<ScreenScale> screen_scales()
+std::vector<ScreenScale> read_screen_scales()
 {
     std::vector<ScreenScale> all;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -27,6 +28,58 @@ std::vector<ScreenScale> screen_scales()
                        ratio});
     }
     return all;
+}
+
+// The screens as last read (every move of a window asks for them): read again once a screen has
+// come or gone or changed its place, size or dots per inch, which set its scale. GUI thread only.
+struct ScreenCache {
+    QPointer<QGuiApplication> app; // the application the screens were read from
+    bool fresh = false;
+    std::vector<ScreenScale> scales;
+};
+
+ScreenCache& screen_cache()
+{
+    static ScreenCache cache;
+    return cache;
+}
+
+void mark_stale()
+{
+    screen_cache().fresh = false;
+}
+
+void watch_screen(QScreen* screen)
+{
+    QObject::connect(screen, &QScreen::geometryChanged, qGuiApp, mark_stale);
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, qGuiApp, mark_stale);
+    QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, qGuiApp, mark_stale);
+}
+
+const std::vector<ScreenScale>& screen_scales()
+{
+    ScreenCache& cache = screen_cache();
+    if (!qGuiApp) {
+        cache = ScreenCache{};
+        return cache.scales;
+    }
+    if (cache.app != qGuiApp) {
+        cache.app = qGuiApp;
+        cache.fresh = false;
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [](QScreen* screen) {
+            watch_screen(screen);
+            mark_stale();
+        });
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, mark_stale);
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, mark_stale);
+        for (QScreen* screen : QGuiApplication::screens())
+            watch_screen(screen);
+    }
+    if (!cache.fresh) {
+        cache.scales = read_screen_scales();
+        cache.fresh = true;
+    }
+    return cache.scales;
 }
 
 // The screen that holds the point, or the nearest one, in the pixels `rect` gives.
@@ -55,7 +108,7 @@ int scaled(int v, int origin, double factor)
 
 QPoint to_device(QPoint toolkit)
 {
-    const auto all = screen_scales();
+    const auto& all = screen_scales();
     const ScreenScale* s = screen_at(all, toolkit, &ScreenScale::toolkit);
     if (!s || s->ratio == 1.0)
         return toolkit;
@@ -65,7 +118,7 @@ QPoint to_device(QPoint toolkit)
 
 QPoint from_device(QPoint device)
 {
-    const auto all = screen_scales();
+    const auto& all = screen_scales();
     const ScreenScale* s = screen_at(all, device, &ScreenScale::device);
     if (!s || s->ratio == 1.0)
         return device;
@@ -75,7 +128,7 @@ QPoint from_device(QPoint device)
 
 QRect from_device(const QRect& device)
 {
-    const auto all = screen_scales();
+    const auto& all = screen_scales();
     const ScreenScale* s = screen_at(all, device.topLeft(), &ScreenScale::device);
     if (!s || s->ratio == 1.0)
         return device;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,26 +20,27 @@ namespace {
 
 bool shaping = false;
 bool native_x11 = false; // the toolkit's windows are X windows on the display we talk to
-// Requests on our connection wait for the event loop's next turn: moves as xcb requests, shapes
-// in Xlib's own buffer.
-bool unflushed_moves = false;
-bool unflushed_shapes = false;
+// Requests on our connection wait for the event loop's next turn: moves, shapes and pictures as
+// xcb requests; shapes in Xlib's own buffer where libxcb-shape is missing.
+bool unflushed_xcb = false;
+bool unflushed_xlib = false;
 
-// The moves and shapes of one turn of the event loop (a tick moves every window of the pet) go
-// to the server together, in one write, when the loop next turns. Through xcb that write is all;
-// Xlib's flush, which the shapes need (xcb's does not take Xlib's buffer), sends xcb's pending
-// requests first and then looks for events, two reads more.
+// The moves, shapes and pictures of one turn of the event loop (a tick moves every window of the
+// pet, and every few ticks shows a new step) go to the server together, in one write, when the
+// loop next turns. Through xcb that write is all; Xlib's flush, which Xlib's requests need (xcb's
+// does not take Xlib's buffer), sends xcb's pending requests first and then looks for events, two
+// reads more.
 void flush_now()
 {
-    if (!unflushed_moves && !unflushed_shapes)
+    if (!unflushed_xcb && !unflushed_xlib)
         return;
     std::lock_guard lock(x_mutex());
     xcb_connection_t* connection = x_xcb_connection();
-    if (unflushed_shapes || !connection)
+    if (unflushed_xlib || !connection)
         xlib().Flush(x_display());
     if (connection)
         xcb().flush(connection); // nothing to write when Xlib's flush has sent it all
-    unflushed_moves = unflushed_shapes = false;
+    unflushed_xcb = unflushed_xlib = false;
 }
 
 // Qt's own connection to the display.
@@ -120,7 +122,7 @@ void move_window(QWidget* win, int x, int y)
     } else {
         xlib().MoveWindow(display, id, at16.first, at16.second);
     }
-    unflushed_moves = true;
+    unflushed_xcb = true;
 }
 
 namespace {
@@ -248,8 +250,19 @@ void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)
         shaping = false;
     } else if (!first) {
         std::lock_guard lock(x_mutex());
-        send();
-        unflushed_shapes = true;
+        xcb_connection_t* connection = x_xcb_connection();
+        if (connection && xcb().shape_rectangles) {
+            // With the moves, in xcb's one write at the loop's turn (same layout as XRectangle).
+            static_assert(sizeof(XRectangle) == sizeof(xcb_rectangle_t)
+                          && offsetof(XRectangle, width) == offsetof(xcb_rectangle_t, width));
+            xcb().shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                                   static_cast<xcb_window_t>(id), 0, 0, static_cast<std::uint32_t>(xrects.size()),
+                                   reinterpret_cast<const xcb_rectangle_t*>(xrects.data()));
+            unflushed_xcb = true;
+        } else {
+            send();
+            unflushed_xlib = true;
+        }
     } else if (x_checked(send)) {
         record.shaped = true;
     } else {
@@ -278,6 +291,8 @@ bool hand_picture_to_system(QWidget* win, const QImage& picture)
     const auto id = static_cast<xcb_window_t>(win->winId());
     XWindowRecord& record = x_window_record(win, id);
     if (record.depth == 0) {
+        // Asked on Qt's connection, which made the window: once answered, the window is on the
+        // server for requests on ours.
         xcb_get_geometry_reply_t* geometry = x.get_geometry_reply(qt, x.get_geometry(qt, id), nullptr);
         if (!geometry)
             return false;
@@ -290,33 +305,41 @@ bool hand_picture_to_system(QWidget* win, const QImage& picture)
     if ((depth != 24 && depth != 32) || picture.format() != QImage::Format_ARGB32_Premultiplied
         || picture.sizeInBytes() > MAX_UPLOAD || picture.bytesPerLine() != picture.width() * 4)
         return false;
-    // A window shows a few pictures in turn (the steps of a walk): each is sent once and kept on
-    // the server while it is among the last few shown.
-    constexpr std::size_t KEPT = 8;
-    auto& kept = record.pictures;
-    const auto key = static_cast<std::int64_t>(picture.cacheKey());
-    auto it = std::find_if(kept.begin(), kept.end(), [key](const auto& k) { return k.first == key; });
-    if (it != kept.end()) {
-        std::rotate(it, it + 1, kept.end()); // the most recent last
-    } else {
-        if (kept.size() == KEPT) {
-            x.free_pixmap(qt, kept.front().second); // a window keeps its background as long as it needs it
-            kept.erase(kept.begin());
+    {
+        std::lock_guard lock(x_mutex());
+        xcb_connection_t* out = picture_connection();
+        // A window shows a few pictures in turn (the steps of a walk): each is sent once and kept
+        // on the server while it is among the last few shown.
+        constexpr std::size_t KEPT = 8;
+        auto& kept = record.pictures;
+        const auto key = static_cast<std::int64_t>(picture.cacheKey());
+        auto it = std::find_if(kept.begin(), kept.end(), [key](const auto& k) { return k.first == key; });
+        if (it != kept.end()) {
+            std::rotate(it, it + 1, kept.end()); // the most recent last
+        } else {
+            if (kept.size() == KEPT) {
+                x.free_pixmap(out, kept.front().second); // a window keeps its background as long as it needs it
+                kept.erase(kept.begin());
+            }
+            const auto w = static_cast<std::uint16_t>(picture.width());
+            const auto h = static_cast<std::uint16_t>(picture.height());
+            const xcb_pixmap_t pixmap = x.generate_id(out);
+            x.create_pixmap(out, depth, pixmap, id, w, h);
+            const xcb_gcontext_t gc = x.generate_id(out);
+            x.create_gc(out, gc, pixmap, 0, nullptr);
+            x.put_image(out, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, h, 0, 0, 0, depth,
+                        static_cast<std::uint32_t>(picture.sizeInBytes()), picture.constBits());
+            x.free_gc(out, gc);
+            kept.emplace_back(key, pixmap);
         }
-        const auto w = static_cast<std::uint16_t>(picture.width());
-        const auto h = static_cast<std::uint16_t>(picture.height());
-        const xcb_pixmap_t pixmap = x.generate_id(qt);
-        x.create_pixmap(qt, depth, pixmap, id, w, h);
-        const xcb_gcontext_t gc = x.generate_id(qt);
-        x.create_gc(qt, gc, pixmap, 0, nullptr);
-        x.put_image(qt, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, h, 0, 0, 0, depth,
-                    static_cast<std::uint32_t>(picture.sizeInBytes()), picture.constBits());
-        x.free_gc(qt, gc);
-        kept.emplace_back(key, pixmap);
+        x.change_window_attributes(out, id, XCB_CW_BACK_PIXMAP, &kept.back().second);
+        x.clear_area(out, 0, id, 0, 0, 0, 0);
+        // With the tick's moves and shapes, in one write at the loop's turn.
+        if (out == qt)
+            x.flush(qt);
+        else
+            unflushed_xcb = true;
     }
-    x.change_window_attributes(qt, id, XCB_CW_BACK_PIXMAP, &kept.back().second);
-    x.clear_area(qt, 0, id, 0, 0, 0, 0);
-    x.flush(qt);
     if (!win->isVisible())
         return false;
     if (!record.pictured) {

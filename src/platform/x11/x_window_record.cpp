@@ -1,6 +1,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <mutex>
 #include <unordered_map>
 
 // After Qt: the X headers define Status, Bool and more.
@@ -14,18 +15,28 @@ std::unordered_map<QWidget*, XWindowRecord>& records()
     return all;
 }
 
-// The pixmaps belong to Qt's connection, on which they were made.
+// The pixmaps belong to the connection they were made on.
 void free_pictures(XWindowRecord& record)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
-    if (qt && xcb().free_pixmap)
+    std::lock_guard lock(x_mutex());
+    xcb_connection_t* connection = picture_connection();
+    if (connection && xcb().free_pixmap && !record.pictures.empty()) {
         for (const auto& [key, pixmap] : record.pictures)
-            xcb().free_pixmap(qt, pixmap);
+            xcb().free_pixmap(connection, pixmap);
+        xcb().flush(connection);
+    }
     record.pictures.clear();
 }
 
 } // namespace
+
+xcb_connection_t* picture_connection()
+{
+    if (xcb_connection_t* own = x_xcb_connection())
+        return own;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 XWindowRecord& x_window_record(QWidget* win, Window id)
 {

@@ -25,6 +25,11 @@ struct XWindowRecord {
     std::vector<std::pair<std::int64_t, xcb_pixmap_t>> pictures;
 };
 
+// The connection a window's pictures are made and shown on: the program's own (hold x_mutex()
+// while using it), where its moves and shapes go too, so that a tick's requests go out in one
+// write; Qt's where the program has no xcb connection of its own. nullptr without either.
+xcb_connection_t* picture_connection();
+
 // The record of a window whose X window is `id`; a new one for a window not seen before, or
 // whose X window has been made anew. It goes with the window, and its pixmaps are freed then.
 XWindowRecord& x_window_record(QWidget* win, Window id);

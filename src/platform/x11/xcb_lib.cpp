@@ -44,6 +44,8 @@ Xcb load()
     lib.bind(x.free_gc, "xcb_free_gc");
     lib.bind(x.put_image, "xcb_put_image");
     lib.bind(x.clear_area, "xcb_clear_area");
+    const SharedLibrary shape({"libxcb-shape.so.0"});
+    shape.bind(x.shape_rectangles, "xcb_shape_rectangles");
     if (!worker_calls || !x.get_window_attributes || !x.get_window_attributes_reply || !x.get_geometry
         || !x.get_geometry_reply || !x.translate_coordinates || !x.translate_coordinates_reply || !x.get_property
         || !x.get_property_reply || !x.get_property_value || !x.get_property_value_length || !x.change_window_attributes

@@ -5,6 +5,7 @@
 // afterwards. Include only from .cpp files of this folder, after Qt.
 #include "platform/x11/xlib.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 struct Xcb {
@@ -45,6 +46,8 @@ struct Xcb {
     decltype(&::xcb_free_gc) free_gc = nullptr;
     decltype(&::xcb_put_image) put_image = nullptr;
     decltype(&::xcb_clear_area) clear_area = nullptr;
+    // from libxcb-shape: a window's new shape, in the same write as its move (optional)
+    decltype(&::xcb_shape_rectangles) shape_rectangles = nullptr;
 
     bool has_pictures() const
     {
