@@ -5,8 +5,9 @@
 #   bash scripts/own-network.sh bash scripts/with-desktop.sh bash bench/session_still.sh build
 #   EXTENSIONS_DATA=build/share ENABLE_EXTENSIONS=pinchlet-windows-legacy@pinchlet.app \
 #     bash scripts/with-gnome-shell.sh bash -c 'COMPOSITOR_PIDS=$GNOME_SHELL_PID bash bench/session_still.sh build'
-# Prints "pet_cpu% x_cpu% x_alone% ticks wakeups/s tick_p99_ms tick_cpu_p99_ms compositor_cpu%"
-# a run (see held_motion.cpp; x is the X server of DISPLAY: Xvfb, or XWayland).
+#   bash scripts/with-sway.sh bash -c 'COMPOSITOR_PIDS=$SWAY_PID bash bench/session_still.sh build'
+# Prints held_motion's figures (see held_motion.cpp; x is the X server of DISPLAY: Xvfb, or
+# XWayland) followed by compositor_cpu%, a run.
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: bash bench/session_still.sh BUILD_DIR [SECONDS]" >&2; exit 64; }
 here=$(cd "$(dirname "$0")" && pwd)

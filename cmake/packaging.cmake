@@ -77,19 +77,24 @@ remarks about what you are working on.
 In a Wayland session it runs through XWayland. On GNOME it stands on every
 window once its GNOME Shell extension (installed with it) is turned on with
 gnome-extensions enable; on KDE Plasma it loads a KWin script of its own;
-elsewhere it stands on the windows of X11 programs only.")
+on sway it reads sway's IPC socket; elsewhere it stands on the windows of X11
+programs only.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PINCHLET_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The desktop tools, the emoji font, the Secret Service and what opens the download page in the
+# The emoji font, the Secret Service, a screenshot tool and what opens the download page in the
 # browser: each feature that needs one is quietly off without it (the pet gives the page's address
 # instead), so they are recommended rather than required. A tray to reach the pet through when the
 # crab is out of sight: GNOME's only with its AppIndicator extension; the other desktops' panels
 # host the icon themselves, so any of them will do.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "wmctrl, xdotool, xprintidle, fonts-noto-color-emoji, gnome-keyring, scrot | imagemagick | gnome-screenshot, xdg-utils, gnome-shell-extension-appindicator | plasma-workspace | xfce4-panel | mate-panel | cinnamon | lxqt-panel | lxpanel | tint2 | trayer")
+  "fonts-noto-color-emoji, gnome-keyring, scrot | imagemagick | gnome-screenshot, xdg-utils, gnome-shell-extension-appindicator | plasma-workspace | xfce4-panel | mate-panel | cinnamon | lxqt-panel | lxpanel | tint2 | trayer")
+# The desktop tools: the pet asks the X server itself through the X libraries it depends on, and
+# runs these only where it cannot open the display with them (xprintidle also where nothing else
+# tells the idle time).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wmctrl, xdotool, xprintidle")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(${CMAKE_CURRENT_LIST_DIR}/runtime-loaded-depends.cmake)

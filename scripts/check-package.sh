@@ -33,7 +33,14 @@ man_warnings=$(man --warnings -l "$root/usr/share/man/man1/pinchlet.1.gz" 2>&1 >
 icon=$(grep -oP '^Icon=\K.+' "${entry[@]}")
 python3 scripts/check-icons.py "$root" "$icon" src/core/sprites.h
 echo "desktop entry, metainfo and man page valid; Exec and Icon=$icon resolve in the package"
+# The GNOME Shell extension in both forms, each in the folder its uuid names.
+for uuid in pinchlet-windows-legacy@pinchlet.app pinchlet-windows@pinchlet.app; do
+  extension=$root/usr/share/gnome-shell/extensions/$uuid
+  [ -s "$extension/extension.js" ] && python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1]))["uuid"] != sys.argv[2])' \
+    "$extension/metadata.json" "$uuid" || { echo "package: no GNOME Shell extension $uuid" >&2; exit 1; }
+done
+echo "GNOME Shell extensions: both in /usr/share/gnome-shell/extensions"
 
 unshare -n bash -c "ip link set lo up && bash scripts/with-desktop.sh bash scripts/check-packaged-pet.sh '$root'"
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
-dpkg-deb -f "$deb" Depends Recommends Installed-Size
+dpkg-deb -f "$deb" Depends Recommends Suggests Installed-Size

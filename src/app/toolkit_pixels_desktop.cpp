@@ -12,6 +12,7 @@ public:
     std::string foreground_title() override { return system_->foreground_title(); }
     bool moves_pointer() override { return system_->moves_pointer(); }
     bool watch_changes(std::function<void()> changed) override { return system_->watch_changes(std::move(changed)); }
+    bool tells_moves() override { return system_->tells_moves(); }
     void on_notice(std::function<void(const std::string&)> tell) override { system_->on_notice(std::move(tell)); }
 
     std::vector<Platform> window_platforms() override

@@ -60,6 +60,7 @@ Pinchlet::Pinchlet(PetServices services)
         look_at_fullscreen();
         wake();
     });
+    moves_told_ = desktop_watched_ && svc.desktop->tells_moves();
     look_at_fullscreen();
     // What the desktop asks of the user is said once the greeting is over.
     svc.desktop->on_notice([this](const std::string& text) {

@@ -126,4 +126,5 @@ private:
     double last_tick_at_ = -1e18;
     bool quitting_ = false;
     bool desktop_watched_ = false; // the desktop tells when its windows change
+    bool moves_told_ = false;      // ... including every window moved or resized
 };

@@ -51,7 +51,7 @@ void Pinchlet::plan_next_tick(double now)
         schedule.after(now > brain.next_help ? now + 1.0 : brain.next_help);
     }
     // A window top is looked at again when the cached list of them is old, unless the desktop
-    // tells when its windows change: the change wakes the pet then.
-    if (pet.opt_gravity && pet.support.is_platform() && !desktop_watched_)
+    // tells when its windows change, moves included: the change wakes the pet then.
+    if (pet.opt_gravity && pet.support.is_platform() && !moves_told_)
         schedule.after(pet.plat_checked + PLATFORM_CACHE_AGE);
 }

@@ -65,6 +65,11 @@ public:
         (void)changed;
         return false;
     }
+    // Whether the changes watch_changes tells of include every window moved or resized. sway's
+    // tell of windows opened, closed, focused, retitled and made fullscreen, not of a floating
+    // window moved: where they do not, the window tops under a pet standing on one are read
+    // again now and then.
+    virtual bool tells_moves() { return true; }
     // From now on calls `tell`, on this (the GUI) thread, with what the user can do when the
     // desktop cannot tell all it should (a part of the desktop to turn on); said once at most.
     virtual void on_notice(std::function<void(const std::string&)> tell) { (void)tell; }

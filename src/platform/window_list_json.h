@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,3 +15,7 @@
 std::optional<std::vector<CompositorWindow>> parse_window_list_json(std::string_view text);
 
 inline constexpr std::size_t MAX_WINDOW_LIST_ENTRIES = 4096;
+
+// A coordinate (or, with `size`, a width or height) in a compositor's JSON: a number near the
+// screens, truncated toward zero; nothing for anything else, or for a negative size.
+std::optional<int> window_list_coordinate(const nlohmann::json& value, bool size);

@@ -30,7 +30,7 @@ Updates::~Updates()
 
 void Updates::check_update(bool manual)
 {
-    if (!manual && (!automatic_check_ || pet_.wall_time() < state_real(pet_.st, "update_snooze", 0.0)))
+    if (!manual && (!automatic_check_ || postponed()))
         return;
     if (manual)
         pet_.say("Checking for a newer me… 🔎");
@@ -39,6 +39,15 @@ void Updates::check_update(bool manual)
         if (auto message = update_check_message(fetch_latest_version(*http, site, now), manual))
             q->put(std::move(*message));
     });
+}
+
+// A postponement reaches a day ahead at most: one further off was made while the clock was ahead
+// and would otherwise hold the checks off for as long as the clock was wrong.
+bool Updates::postponed() const
+{
+    const double snooze = state_real(pet_.st, "update_snooze", 0.0);
+    const double now = pet_.wall_time();
+    return now < snooze && snooze <= now + UPDATE_SNOOZE;
 }
 
 void Updates::prompt_update(const nlohmann::ordered_json& doc)

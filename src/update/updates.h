@@ -36,8 +36,8 @@ public:
     Updates& operator=(const Updates&) = delete;
 
     // Fetches the version document on a worker. The automatic check (manual off) makes no
-    // request when turned off, or while "update_snooze" in the saved state lies ahead; a manual
-    // one says so first.
+    // request when turned off, or while "update_snooze" in the saved state lies ahead (and no
+    // further than a postponement reaches); a manual one says so first.
     void check_update(bool manual);
     // A newer version: the pet announces it and shows the dialog, unless one is open already.
     void prompt_update(const nlohmann::ordered_json& doc);
@@ -56,6 +56,7 @@ public:
     bool downloading = false; // a self-update's worker is running
 
 private:
+    bool postponed() const;
     void show_update_dialog(const nlohmann::ordered_json& doc);
     void close_update();
     void start_self_update(const nlohmann::ordered_json& doc);

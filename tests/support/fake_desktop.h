@@ -46,6 +46,8 @@ public:
         return tells_changes;
     }
     bool tells_changes = false;
+    bool tells_moves() override { return moves_told; }
+    bool moves_told = true;
     std::function<void()> changed;
 };
 

@@ -40,15 +40,47 @@ bool make_pipe(int fds[2], int ours)
     return true;
 }
 
-// Starts the child in a process group of its own, standard error on /dev/null, standard output
-// into a pipe and standard input from one when there is input to give (else /dev/null); returns
-// its pid (or -1) and our ends of the pipes (the writing end -1 without input).
-pid_t spawn(const std::vector<std::string>& cmd, const ChildFeed& feed, int& read_end, int& write_end)
+// The argument vector posix_spawn takes, pointing into `cmd`.
+std::vector<char*> argv_of(const std::vector<std::string>& cmd)
 {
     std::vector<char*> argv;
     for (const std::string& arg : cmd)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+// What every child starts with: a process group of its own (so that a timeout kills all it
+// started), no blocked signals, and SIGPIPE at its default whatever ours is.
+class ChildAttributes {
+public:
+    ChildAttributes()
+    {
+        posix_spawnattr_init(&attr_);
+        posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setpgroup(&attr_, 0);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attr_, &none);
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attr_, &defaults);
+    }
+    ~ChildAttributes() { posix_spawnattr_destroy(&attr_); }
+    ChildAttributes(const ChildAttributes&) = delete;
+    ChildAttributes& operator=(const ChildAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attr_; }
+
+private:
+    posix_spawnattr_t attr_;
+};
+
+// Starts the child in a process group of its own, standard error on /dev/null, standard output
+// into a pipe and standard input from one when there is input to give (else /dev/null); returns
+// its pid (or -1) and our ends of the pipes (the writing end -1 without input).
+pid_t spawn(const std::vector<std::string>& cmd, const ChildFeed& feed, int& read_end, int& write_end)
+{
+    std::vector<char*> argv = argv_of(cmd);
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
@@ -76,21 +108,10 @@ pid_t spawn(const std::vector<std::string>& cmd, const ChildFeed& feed, int& rea
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-
+    const ChildAttributes attr;
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data()) != 0)
+    if (posix_spawnp(&pid, argv[0], &actions, attr.get(), argv.data(), envp.data()) != 0)
         pid = -1;
-    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (fed)
@@ -243,32 +264,18 @@ ChildWait start_child_and_wait(const std::vector<std::string>& cmd, double wait)
         run.spawn_error = ENOENT;
         return run;
     }
-    std::vector<char*> argv;
-    for (const std::string& arg : cmd)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
+    std::vector<char*> argv = argv_of(cmd);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
+    const ChildAttributes attr;
     pid_t pid = -1;
     {
         std::lock_guard lock(spawn_mutex()); // no other run's pipe ends are open to it
-        run.spawn_error = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+        run.spawn_error = posix_spawnp(&pid, argv[0], &actions, attr.get(), argv.data(), environ);
     }
-    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (run.spawn_error)
         return run;

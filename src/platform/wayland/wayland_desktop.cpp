@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "platform/private_dir.h"
 #include "platform/wayland/kwin_script_windows.h"
 #include "platform/wayland/shell_extension_windows.h"
+#include "platform/wayland/sway_ipc_windows.h"
 #include "platform/wayland/window_source.h"
 
 namespace {
@@ -40,6 +42,7 @@ public:
 
     std::vector<Platform> window_platforms() override
     {
+        source_->refresh();
         {
             std::lock_guard lock(mutex_);
             if (windows_)
@@ -64,6 +67,8 @@ public:
         changed_ = changed;
         return x11_->watch_changes(std::move(changed));
     }
+
+    bool tells_moves() override { return source_->tells_moves(); }
 
     void on_notice(std::function<void(const std::string&)> tell) override
     {
@@ -112,6 +117,10 @@ std::unique_ptr<Desktop> with_window_source(std::unique_ptr<Desktop> x11, std::u
 std::unique_ptr<Desktop> with_compositor_windows(std::unique_ptr<Desktop> x11)
 {
     log_err("desktop", "A Wayland session: the pet leaves the pointer alone there.");
+    // sway names its socket to the programs it starts, whatever desktop they were told of.
+    std::error_code no_socket;
+    if (const char* sway = std::getenv("SWAYSOCK"); sway && std::filesystem::is_socket(sway, no_socket))
+        return with_window_source(std::move(x11), std::make_unique<SwayIpcWindows>(sway));
     const char* current = std::getenv("XDG_CURRENT_DESKTOP");
     const QString desktop = QString::fromUtf8(current ? current : "");
     if (desktop.contains("GNOME", Qt::CaseInsensitive))

@@ -22,6 +22,10 @@ public:
 
     virtual ~WindowSource() = default;
     virtual void start(Told told, Notice notice) = 0;
+    // Whether every window moved or resized is told; a source that cannot tell looks again
+    // when the window tops are read (what it finds is told as a change).
+    virtual bool tells_moves() const { return true; }
+    virtual void refresh() { }
 };
 
 // Runs a handler of a source's own (a reply, a signal) so that nothing it throws reaches the event

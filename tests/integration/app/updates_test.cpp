@@ -55,7 +55,8 @@ protected:
 
 TEST_F(UpdatesTest, TheCheckPostsWhatItFound)
 {
-    const double snoozed = 1e12;
+    const double snoozed = clock.wall() + UPDATE_SNOOZE / 2;
+    const double set_ahead = clock.wall() + 30 * UPDATE_SNOOZE; // postponed while the clock was a month ahead
     struct Case {
         const char* what;
         bool manual;
@@ -71,6 +72,7 @@ TEST_F(UpdatesTest, TheCheckPostsWhatItFound)
         {"automatic, latest", false, 0, 200, SAME, 1, std::nullopt, ""},
         {"automatic, failed", false, 0, 500, NEWER, 1, std::nullopt, ""},
         {"automatic, postponed", false, snoozed, 200, NEWER, 0, std::nullopt, ""},
+        {"automatic, postponed with the clock ahead", false, set_ahead, 200, NEWER, 1, MessageKind::update, ""},
         {"manual, postponed, newer", true, snoozed, 200, NEWER, 1, MessageKind::update, ""},
         {"manual, latest", true, 0, 200, SAME, 1, MessageKind::say,
          "We're on the latest — v1.6. Fresh as a crab. 🦀"},

@@ -4,11 +4,14 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <thread>
 
 #include "platform/process_integration.h"
@@ -51,6 +54,44 @@ bool comes_to(const fs::path& file, bool wanted, std::chrono::seconds within)
     return true;
 }
 
+// The "ping.exe" processes running now, the script's pause between its tries, each told by its id
+// and the time it started (an id can be taken again by a later process).
+std::set<std::pair<DWORD, ULONGLONG>> pauses_running()
+{
+    std::set<std::pair<DWORD, ULONGLONG>> pauses;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return pauses;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, L"ping.exe") == 0)
+            if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID)) {
+                FILETIME created, exited, kernel, user;
+                if (GetProcessTimes(process, &created, &exited, &kernel, &user))
+                    pauses.insert(
+                        {entry.th32ProcessID, (ULONGLONG{created.dwHighDateTime} << 32) | created.dwLowDateTime});
+                CloseHandle(process);
+            }
+    CloseHandle(snapshot);
+    return pauses;
+}
+
+// Waits until the script has paused twice, at most `within`: its first try to copy, between the
+// two pauses, has then been made.
+bool has_tried_once(std::chrono::seconds within)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    std::set<std::pair<DWORD, ULONGLONG>> seen;
+    while (seen.size() < 2) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        seen.merge(pauses_running());
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 TEST(WindowsSwap, TheUpdateReplacesTheProgramOnceItIsFreeAndStarts)
 {
     ASSERT_FALSE(started_as_update);
@@ -75,7 +116,7 @@ TEST(WindowsSwap, TheUpdateReplacesTheProgramOnceItIsFreeAndStarts)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(busy, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(start_swap_script(script));
-    std::this_thread::sleep_for(4s);
+    EXPECT_TRUE(has_tried_once(60s)) << "the script never tried again";
     EXPECT_EQ(bytes_of(installed), "the old version") << "written while still in use";
     CloseHandle(busy);
 

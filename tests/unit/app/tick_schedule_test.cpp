@@ -171,6 +171,24 @@ TEST_F(PerchedWakesTest, APerchedPetTicksNoMoreThanOneOnTheGroundWhereTheDesktop
     EXPECT_GE(perched_looking, on_ground + minutes10 * 0.9) << "no events: it looks once a second";
 }
 
+// A desktop that tells of windows opened, closed and focused but not of a window moved (sway):
+// the perched pet looks at the window tops once a second, the pet on the ground no more often
+// than where every change is told.
+TEST_F(PerchedWakesTest, APerchedPetLooksOnceASecondWhereTheDesktopDoesNotTellOfMoves)
+{
+    constexpr double minutes10 = 600;
+    fresh_pet(false, true);
+    const int on_ground = due_ticks(minutes10);
+    desktop.moves_told = false;
+    fresh_pet(false, true);
+    EXPECT_LE(due_ticks(minutes10), on_ground + 2) << "on the ground";
+    fresh_pet(true, true);
+    const int reads = desktop.platform_reads;
+    EXPECT_GE(due_ticks(minutes10), on_ground + minutes10 * 0.9) << "on the ground: " << on_ground;
+    EXPECT_GE(desktop.platform_reads - reads, minutes10 * 0.9);
+    EXPECT_TRUE(pet().support.is_platform());
+}
+
 // Each change the desktop tells of has the perched pet read the window tops at its next tick,
 // once; a window gone from under it drops it there.
 TEST_F(PerchedWakesTest, EachChangeOfTheWindowsHasThePerchedPetLookOnceAndFallWhenItsWindowLeft)
