@@ -59,9 +59,24 @@ void PeriodicJobs::stop()
     timer_->stop();
 }
 
+void PeriodicJobs::share_wake()
+{
+    if (stopped_)
+        return;
+    const auto due = schedule_->take_due(static_cast<double>(clock_->nsecsElapsed()) / 1e9);
+    // Nothing due soon: the jobs' own timer stays as it is.
+    if (!due.empty())
+        run(due);
+}
+
 void PeriodicJobs::run_due()
 {
-    for (const std::size_t i : schedule_->take_due(static_cast<double>(clock_->nsecsElapsed()) / 1e9)) {
+    run(schedule_->take_due(static_cast<double>(clock_->nsecsElapsed()) / 1e9));
+}
+
+void PeriodicJobs::run(const std::vector<std::size_t>& due)
+{
+    for (const std::size_t i : due) {
         guarded(jobs_[i].tag, jobs_[i].run);
         // A job may have stopped them all (quitting): then nothing more runs.
         if (stopped_)

@@ -35,6 +35,9 @@ public:
     void start();
     // Stops every job; safe from inside one (quitting), and then no other job runs after it.
     void stop();
+    // Runs, in a wake of the program's that happens anyway (a tick), the jobs that are due or due
+    // soon enough to run early with it, as jobs due together share a wake.
+    void share_wake();
 
 private:
     struct Job {
@@ -42,6 +45,7 @@ private:
         std::function<void()> run;
     };
     void run_due();
+    void run(const std::vector<std::size_t>& due);
     void arm();
 
     std::unique_ptr<QTimer> timer_;

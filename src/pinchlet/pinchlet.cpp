@@ -136,6 +136,9 @@ void Pinchlet::start_timers()
     guarded_once(pet.root, 900, "greeting",
                  [this, bracket] { pet.wave(with_name(GREETINGS.at(bracket), svc.ai.user_name)), wake(); });
     tick_timer_ = std::make_unique<TickTimer>([this] {
+        // The periodic jobs due soon run with the tick, before it: the tick takes what they set
+        // going, and they need no wake of their own.
+        jobs_.share_wake();
         tick();
         double wait = TICK_S;
         guarded("tick plan", [&] { wait = wait_for_next_tick(); });

@@ -60,3 +60,22 @@ TEST_F(GuardTest, StoppedJobsNeverRunAgain)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(others, 1) << "the job due with the stopping one did not run after it";
 }
+
+TEST_F(GuardTest, JobsDueSoonRunWithAWakeThatHappensAnyway)
+{
+    // A tick wakes the program: a job due within an eighth of its period runs with it, one due
+    // later waits for its own time, and none runs twice for one due time.
+    int soon = 0;
+    int later = 0;
+    PeriodicJobs jobs;
+    jobs.add("couple", 1000, 8000, [&soon] { ++soon; });
+    jobs.add("watch", 5000, 8000, [&later] { ++later; });
+    jobs.share_wake();
+    EXPECT_EQ(soon, 0) << "jobs that have not started share no wake";
+    jobs.start();
+    jobs.share_wake();
+    jobs.share_wake();
+    jobs.stop();
+    EXPECT_EQ(soon, 1) << "the job due in a second ran with the wake, once";
+    EXPECT_EQ(later, 0) << "the job due in five seconds waits for its time";
+}
