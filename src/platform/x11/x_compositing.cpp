@@ -1,5 +1,6 @@
 #include "platform/x11/x_compositing.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
