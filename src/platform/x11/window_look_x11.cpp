@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/device_pixels.h"
+#include "platform/x11/x_compositing.h"
 #include "platform/x11/x_window_record.h"
 #include "platform/x11/xcb_lib.h"
 
@@ -211,11 +212,16 @@ bool shaping_on()
     return shaping;
 }
 
-std::string make_transparent(QWidget*)
+std::string make_transparent(QWidget* win)
 {
-    // No colour key and no transparent background without a compositor: the shape clips the
-    // dark background away.
-    return "#1d1c1a";
+    // Without a compositing manager there is no transparent background: the shape clips the dark
+    // background away. Under one the window gets a visual with alpha (32 bits) and a fully
+    // transparent background, for compositors that draw a window's whole rectangle whatever its
+    // shape (wlroots); the shape stays, for the input it clips and for the others.
+    if (!native_x11 || !compositing_manager_runs())
+        return "#1d1c1a";
+    win->setAttribute(Qt::WA_TranslucentBackground);
+    return "#00000000";
 }
 
 void shape_window(QWidget* win, const std::vector<ShapeRect>& rects)

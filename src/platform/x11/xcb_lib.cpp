@@ -38,6 +38,8 @@ Xcb load()
     worker_calls &= lib.bind(x.intern_atom_reply, "xcb_intern_atom_reply");
     worker_calls &= lib.bind(x.convert_selection, "xcb_convert_selection");
     worker_calls &= lib.bind(x.poll_for_event, "xcb_poll_for_event");
+    lib.bind(x.get_selection_owner, "xcb_get_selection_owner");
+    lib.bind(x.get_selection_owner_reply, "xcb_get_selection_owner_reply");
     lib.bind(x.create_pixmap, "xcb_create_pixmap");
     lib.bind(x.free_pixmap, "xcb_free_pixmap");
     lib.bind(x.create_gc, "xcb_create_gc");

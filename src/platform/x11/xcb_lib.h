@@ -39,6 +39,9 @@ struct Xcb {
     decltype(&::xcb_intern_atom_reply) intern_atom_reply = nullptr;
     decltype(&::xcb_convert_selection) convert_selection = nullptr;
     decltype(&::xcb_poll_for_event) poll_for_event = nullptr;
+    // whether a compositing manager runs (optional: without it, none is assumed)
+    decltype(&::xcb_get_selection_owner) get_selection_owner = nullptr;
+    decltype(&::xcb_get_selection_owner_reply) get_selection_owner_reply = nullptr;
     // for pictures handed to the server
     decltype(&::xcb_create_pixmap) create_pixmap = nullptr;
     decltype(&::xcb_free_pixmap) free_pixmap = nullptr;

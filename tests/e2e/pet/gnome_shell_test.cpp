@@ -104,6 +104,9 @@ TEST_F(GnomeShellTest, ThePetStandsOnANativeWindowAndSeesItsTitleAndItsFullscree
     e2e::PetProcess pet("{\n \"name\": \"Tester\",\n \"mistral_key\": \"test-key\",\n \"mistral_url\": \"" + url
                         + "\",\n \"openrouter_url\": \"" + url + "\",\n \"gemini_url\": \"" + url
                         + "\",\n \"site_url\": \"" + url + "\"\n}");
+    // The screen before the pet comes, to tell what lies beneath its windows.
+    const auto before = std::filesystem::path(pet.dir().path()) / "before.png";
+    helper("Screenshot", {before.string()});
     pet.start(std::getenv("DBUS_SESSION_BUS_ADDRESS"));
     ASSERT_TRUE(e2e::wait_main_window(60s));
     ASSERT_TRUE(e2e::wait_greeting_over(60s)); // its wave stops any flight
@@ -117,6 +120,8 @@ TEST_F(GnomeShellTest, ThePetStandsOnANativeWindowAndSeesItsTitleAndItsFullscree
     helper("Screenshot", {shot.string()});
     EXPECT_GT(e2e::crab_pixels(shot.string(), rest->rect), 100)
         << "the crab is not drawn over the native window: " << shot;
+    EXPECT_EQ(e2e::changed_outside_shape(before.string(), shot.string(), *rest), 0)
+        << "the crab's window hides what is beneath it beyond the crab: " << shot;
     if (const char* keep = std::getenv("PINCHLET_TEST_SHOTS"))
         std::filesystem::copy_file(shot, std::filesystem::path(keep) / "gnome-standing.png",
                                    std::filesystem::copy_options::overwrite_existing);

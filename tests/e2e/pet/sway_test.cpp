@@ -1,6 +1,7 @@
 // The pet in a sway session on Wayland, where it runs through XWayland: sway's IPC socket tells it
 // of a native Wayland window (GTK 3), which X11 cannot. It lands on that window's top, drawn
-// above it, falls when the window moves away, leaves the screen while the window is fullscreen
+// above it with nothing around the crab (sway draws a window's whole rectangle, whatever its X
+// shape), falls when the window moves away, leaves the screen while the window is fullscreen
 // and focused, and the window's title reaches the AI prompt. Runs inside scripts/with-sway.sh
 // (ctest's e2e_sway), where swaymsg moves the window as a user would.
 #include <chrono>
@@ -69,6 +70,9 @@ TEST_F(SwayTest, ThePetStandsOnANativeWindowAboveItAndSeesItsTitleAndItsFullscre
     e2e::PetProcess pet("{\n \"name\": \"Tester\",\n \"mistral_key\": \"test-key\",\n \"mistral_url\": \"" + url
                         + "\",\n \"openrouter_url\": \"" + url + "\",\n \"gemini_url\": \"" + url
                         + "\",\n \"site_url\": \"" + url + "\"\n}");
+    // The screen before the pet comes, to tell what lies beneath its windows.
+    const auto before = std::filesystem::path(pet.dir().path()) / "before.png";
+    xdesk::capture({"grim", before.string()});
     pet.start(std::getenv("DBUS_SESSION_BUS_ADDRESS"));
     ASSERT_TRUE(e2e::wait_main_window(60s));
     ASSERT_TRUE(e2e::wait_greeting_over(60s)); // its wave stops any flight
@@ -83,6 +87,8 @@ TEST_F(SwayTest, ThePetStandsOnANativeWindowAboveItAndSeesItsTitleAndItsFullscre
     xdesk::capture({"grim", shot.string()});
     EXPECT_GT(e2e::crab_pixels(shot.string(), rest->rect), 100)
         << "the crab is not drawn over the native window: " << shot;
+    EXPECT_EQ(e2e::changed_outside_shape(before.string(), shot.string(), *rest), 0)
+        << "the crab's window hides what is beneath it beyond the crab: " << shot;
     if (const char* keep = std::getenv("PINCHLET_TEST_SHOTS"))
         std::filesystem::copy_file(shot, std::filesystem::path(keep) / "sway-standing.png",
                                    std::filesystem::copy_options::overwrite_existing);

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <X11/Xlib.h>
 
@@ -70,6 +72,29 @@ int crab_pixels(const std::string& png, const xdesk::Rect& r)
             // The shell's colour, #DA7756.
             n += std::abs(c.red() - 0xDA) < 12 && std::abs(c.green() - 0x77) < 12 && std::abs(c.blue() - 0x56) < 12;
         }
+    return n;
+}
+
+int changed_outside_shape(const std::string& before_png, const std::string& now_png, const Window& window)
+{
+    const QImage before(QString::fromStdString(before_png));
+    const QImage now(QString::fromStdString(now_png));
+    const std::vector<xdesk::Rect> shape = shape_of(window.id);
+    const xdesk::Rect& r = window.rect;
+    auto in_shape = [&](int x, int y) {
+        for (const auto& s : shape)
+            if (x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height)
+                return true;
+        return false;
+    };
+    auto differ = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) > 16 || std::abs(a.green() - b.green()) > 16
+            || std::abs(a.blue() - b.blue()) > 16;
+    };
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min({before.height(), now.height(), r.y + r.height}); ++y)
+        for (int x = std::max(0, r.x); x < std::min({before.width(), now.width(), r.x + r.width}); ++x)
+            n += !in_shape(x - r.x, y - r.y) && differ(before.pixelColor(x, y), now.pixelColor(x, y));
     return n;
 }
 

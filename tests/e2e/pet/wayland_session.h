@@ -34,6 +34,10 @@ void drag_pet(const Window& pet, int x, int y);
 bool pet_on_screen();
 // Pixels of the crab's body colour in a rectangle of a screenshot.
 int crab_pixels(const std::string& png, const xdesk::Rect& where);
+// Pixels of the window's rectangle outside its shape that differ between a screenshot taken
+// before the pet came and one taken now: what lies beneath the window must show there (a
+// compositor that draws the window's whole rectangle shows its background instead).
+int changed_outside_shape(const std::string& before_png, const std::string& now_png, const Window& window);
 
 // The pet's top on the ground line of the 1920x1080 screen.
 inline constexpr int GROUND_Y = 1080 - 80 - 56;

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -222,4 +223,89 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
         EXPECT_EQ(now.first == cell_colour, step == &WALK1) << "the picture shown";
         EXPECT_EQ(now.second, cells_area) << "its shape came with it";
     }
+}
+
+// Under a compositing manager (here the test's own connection owns its selection) a pet window has
+// a visual with alpha: its picture is premultiplied ARGB on a fully transparent background, and it
+// is shaped to its cells all the same, unmanaged and unfocused. Without one, nothing changes: 24
+// bits, the dark background clipped by the shape.
+TEST(PictureWindows, UnderACompositingManagerTheBackgroundIsTransparentAndTheShapeStays)
+{
+    XConnection manager;
+    ASSERT_NE(manager.display, nullptr);
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(manager.display));
+    const Atom cm = XInternAtom(manager.display, selection.c_str(), False);
+    ASSERT_EQ(XGetSelectionOwner(manager.display, cm), 0UL) << "a compositing manager runs on the test's display";
+    const Window owner = XCreateSimpleWindow(manager.display, DefaultRootWindow(manager.display), 0, 0, 1, 1, 0, 0, 0);
+
+    prepare_toolkit();
+    int argc = 1;
+    char name[] = "pinchlet-test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    init_window_shaping();
+    XConnection x;
+    ASSERT_NE(x.display, nullptr);
+    long cells_area = 0;
+    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, SCALE))
+        cells_area += static_cast<long>(r.w) * r.h;
+    // A cell of the crab's body, and a corner outside its cells.
+    int row = -1, col = -1;
+    for (int r = 0; r < static_cast<int>(IDLE.size()) && row < 0; ++r)
+        for (int c = 0; c < static_cast<int>(IDLE[r].size()); ++c)
+            if (COLORS.count(IDLE[r][c])) {
+                row = r;
+                col = c;
+                break;
+            }
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(COLORS.count(IDLE[0][0]), 0U);
+    const QColor cell(QString::fromStdString(COLORS.at(IDLE[row][col])));
+    const unsigned long cell_pixel = cell.rgb() & 0xffffffUL;
+
+    const struct {
+        bool managed;
+        int depth;
+        unsigned long body; // the pixel of a body cell, alpha in the top byte of a 32-bit one
+    } cases[] = {{true, 32, 0xff000000UL | cell_pixel}, {false, 24, cell_pixel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.managed ? "under a compositing manager" : "without one");
+        XSetSelectionOwner(manager.display, cm, c.managed ? owner : 0, CurrentTime);
+        XSync(manager.display, False);
+        PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
+        crab.show();
+        crab.show_cells(IDLE, COLORS, SCALE);
+        move_window(&crab, 100, 100);
+        settle();
+        const Window id = crab.winId();
+        XWindowAttributes attrs{};
+        ASSERT_TRUE(XGetWindowAttributes(x.display, id, &attrs));
+        EXPECT_EQ(attrs.depth, c.depth);
+        EXPECT_TRUE(attrs.override_redirect);
+        // The picture arrives on the program's connection: wait for it, with a deadline only a
+        // fault reaches.
+        const auto pixel_at = [&](int px, int py) {
+            XImage* image = XGetImage(x.display, id, px, py, 1, 1, AllPlanes, ZPixmap);
+            if (!image)
+                return ~0UL;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            return pixel;
+        };
+        unsigned long body = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((body = pixel_at(col * SCALE + 1, row * SCALE + 1)) != c.body
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(body, c.body) << "the crab's body, opaque";
+        if (c.managed) {
+            EXPECT_EQ(pixel_at(1, 1), 0UL) << "around the crab: fully transparent";
+        }
+        EXPECT_EQ(shape_area(x.display, id, ShapeBounding), cells_area) << "still clipped to the crab's cells";
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(x.display, &focused, &revert);
+        EXPECT_NE(focused, id);
+    }
+    XDestroyWindow(manager.display, owner);
 }
