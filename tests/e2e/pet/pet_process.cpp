@@ -198,10 +198,72 @@ Display* display()
     return d;
 }
 
+// A window on the root that is not the pet's.
+struct Other {
+    unsigned long id;
+    xdesk::Rect rect;
+    bool unmanaged; // override-redirect: a pop-up menu
+};
+
+// The mapped windows on the root not titled "pinchlet-pet", leaving out the toolkit's 1x1 helper
+// windows.
+std::vector<Other> others_shown()
+{
+    Display* d = display();
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Other> found;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width > 1 && a.height > 1
+            && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
+            found.push_back({children[i], {a.x, a.y, a.width, a.height}, a.override_redirect != 0});
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+enum class RightClick { nothing, menu, desktop_menu };
+
+// Right-clicks (x, y) and waits for what opens: an unmanaged pop-up (a menu of the pet's), or a
+// managed window newly shown where the pointer is (the window manager's own menu: the click met
+// the desktop).
+RightClick right_click(int x, int y)
+{
+    const auto before = others_shown();
+    xdesk::capture({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"});
+    RightClick got = RightClick::nothing;
+    eventually(std::chrono::seconds(30), [&] {
+        for (const auto& w : others_shown()) {
+            if (std::any_of(before.begin(), before.end(), [&](const Other& b) { return b.id == w.id; }))
+                continue;
+            if (w.unmanaged)
+                got = RightClick::menu;
+            else if (w.rect.x <= x && x < w.rect.x + w.rect.width && w.rect.y <= y && y < w.rect.y + w.rect.height)
+                got = RightClick::desktop_menu;
+        }
+        return got != RightClick::nothing;
+    });
+    return got;
+}
+
+void choose(int n)
+{
+    std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
+    for (int i = 0; i < n; ++i)
+        keys.push_back("Down");
+    keys.push_back("Return");
+    xdesk::capture(keys);
+}
+
 } // namespace
 
-// The mapped override-redirect windows on the root that are not the pet's own (pop-up menus),
-// leaving out the toolkit's 1x1 helper windows.
 int frame_top(Display* d, const std::string& display, const std::string& title)
 {
     const std::string id = xdesk::capture({"env", "DISPLAY=" + display, "xdotool", "search", "--name", title});
@@ -225,23 +287,10 @@ int frame_top(Display* d, const std::string& display, const std::string& title)
 
 std::vector<unsigned long> popups()
 {
-    Display* d = display();
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
     std::vector<unsigned long> found;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes a{};
-        char* name = nullptr;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect && a.width > 1
-            && a.height > 1 && !(XFetchName(d, children[i], &name) && name && std::string(name) == "pinchlet-pet"))
-            found.push_back(children[i]);
-        if (name)
-            XFree(name);
-    }
-    if (children)
-        XFree(children);
+    for (const auto& w : others_shown())
+        if (w.unmanaged)
+            found.push_back(w.id);
     return found;
 }
 
@@ -257,29 +306,42 @@ bool menu_open()
     return !popups().empty();
 }
 
-bool choose_menu_entry(const Window& pet, int n)
+bool open_menu(const Window& pet)
 {
     // On the shell, at every size of the crab: a click on a cell left out of its shape would go
-    // to the window beneath.
-    return choose_menu_entry_at(pet.rect.x + pet.rect.width / 2, pet.rect.y + pet.rect.height * 5 / 7, n);
+    // to the window beneath. A crab that walked or hopped between the look and the click leaves
+    // the pointer on the desktop, where the window manager opens its own menu, which takes the
+    // pointer and the keyboard: that menu is closed and the crab clicked again where it is now.
+    xdesk::Rect at = pet.rect;
+    for (int tries = 0; tries < 5; ++tries) {
+        const int x = at.x + at.width / 2, y = at.y + at.height * 5 / 7;
+        const auto got = right_click(x, y);
+        if (got != RightClick::desktop_menu)
+            return got == RightClick::menu;
+        const auto desktop = others_shown();
+        xdesk::capture({"xdotool", "key", "Escape"});
+        eventually(std::chrono::seconds(30), [&] { return others_shown().size() < desktop.size(); });
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display(), pet.id, &a) || a.map_state != IsViewable)
+            return false;
+        at = {a.x, a.y, a.width, a.height};
+    }
+    return false;
+}
+
+bool choose_menu_entry(const Window& pet, int n)
+{
+    if (!open_menu(pet))
+        return false;
+    choose(n);
+    return true;
 }
 
 bool choose_menu_entry_at(int x, int y, int n)
 {
-    const auto before = popups();
-    xdesk::capture({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"});
-    const bool shown = eventually(std::chrono::seconds(30), [&] {
-        const auto now = popups();
-        return std::any_of(now.begin(), now.end(),
-                           [&](unsigned long w) { return std::find(before.begin(), before.end(), w) == before.end(); });
-    });
-    if (!shown)
+    if (right_click(x, y) != RightClick::menu)
         return false;
-    std::vector<std::string> keys = {"xdotool", "key", "--delay", "60"};
-    for (int i = 0; i < n; ++i)
-        keys.push_back("Down");
-    keys.push_back("Return");
-    xdesk::capture(keys);
+    choose(n);
     return true;
 }
 

@@ -103,8 +103,12 @@ bool wait_greeting_over(std::chrono::milliseconds limit);
 std::vector<unsigned long> popups();
 // Whether a pop-up menu is open.
 bool menu_open();
-// Right-clicks the pet, waits until its pop-up menu is mapped, and picks the n-th entry that can
-// be chosen with the keyboard (Down n times, then Return). False when no menu showed.
+// Right-clicks the pet and waits until its pop-up menu is mapped; a click that met the desktop
+// instead (the pet moved meanwhile) is taken back and made again where the pet is now. False when
+// no menu showed.
+bool open_menu(const Window& pet);
+// Opens the pet's menu and picks the n-th entry that can be chosen with the keyboard (Down n
+// times, then Return). False when no menu showed.
 bool choose_menu_entry(const Window& pet, int n);
 // The same with a right click at (x, y) on the screen (on another window of the pet's).
 bool choose_menu_entry_at(int x, int y, int n);
