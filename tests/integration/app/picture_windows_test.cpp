@@ -247,7 +247,7 @@ TEST(PictureWindows, UnderACompositingManagerTheBackgroundIsTransparentAndTheSha
     XConnection x;
     ASSERT_NE(x.display, nullptr);
     long cells_area = 0;
-    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, SCALE))
+    for (const ShapeRect& r : sprite_cells::_grid_rects(IDLE, CELL_PX))
         cells_area += static_cast<long>(r.w) * r.h;
     // A cell of the crab's body, and a corner outside its cells.
     int row = -1, col = -1;
@@ -272,9 +272,9 @@ TEST(PictureWindows, UnderACompositingManagerTheBackgroundIsTransparentAndTheSha
         SCOPED_TRACE(c.managed ? "under a compositing manager" : "without one");
         XSetSelectionOwner(manager.display, cm, c.managed ? owner : 0, CurrentTime);
         XSync(manager.display, False);
-        PictureWindow crab(nullptr, SPRITE_W, SPRITE_H);
+        PictureWindow crab(nullptr, CrabSize().width(), CrabSize().height());
         crab.show();
-        crab.show_cells(IDLE, COLORS, SCALE);
+        crab.show_cells(IDLE, COLORS, CELL_PX);
         move_window(&crab, 100, 100);
         settle();
         const Window id = crab.winId();
@@ -294,7 +294,7 @@ TEST(PictureWindows, UnderACompositingManagerTheBackgroundIsTransparentAndTheSha
         };
         unsigned long body = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((body = pixel_at(col * SCALE + 1, row * SCALE + 1)) != c.body
+        while ((body = pixel_at(col * CELL_PX + 1, row * CELL_PX + 1)) != c.body
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(body, c.body) << "the crab's body, opaque";
