@@ -13,7 +13,6 @@
 #include <regex>
 #include <string>
 
-#include "fake_provider.h"
 #include "wayland_session.h"
 
 using namespace std::chrono_literals;
@@ -99,51 +98,16 @@ TEST_F(GnomeShellTest, ThePetStandsOnANativeWindowAndSeesItsTitleAndItsFullscree
     helper("Focus", {TITLE});
     ASSERT_TRUE(xdesk::capture({"xdotool", "search", "--name", TITLE}).empty()) << "the window is an X11 one";
 
-    FakeProvider provider;
-    const std::string url = provider.url();
-    e2e::PetProcess pet("{\n \"name\": \"Tester\",\n \"mistral_key\": \"test-key\",\n \"mistral_url\": \"" + url
-                        + "\",\n \"openrouter_url\": \"" + url + "\",\n \"gemini_url\": \"" + url
-                        + "\",\n \"site_url\": \"" + url + "\"\n}");
-    // The screen before the pet comes, to tell what lies beneath its windows.
-    const auto before = std::filesystem::path(pet.dir().path()) / "before.png";
-    helper("Screenshot", {before.string()});
-    pet.start(std::getenv("DBUS_SESSION_BUS_ADDRESS"));
-    ASSERT_TRUE(e2e::wait_main_window(60s));
-    ASSERT_TRUE(e2e::wait_greeting_over(60s)); // its wave stops any flight
-
-    // Dropped above the native window, it lands on its top, drawn above it.
-    e2e::drag_pet(e2e::main_window().value(), frame->x + frame->width / 2, frame->y - 150);
-    const auto rest = e2e::at_rest(20s);
-    ASSERT_TRUE(rest);
-    EXPECT_EQ(rest->rect.y + rest->rect.height, frame->y) << "standing on the native window's top edge";
-    const auto shot = std::filesystem::path(pet.dir().path()) / "standing.png";
-    helper("Screenshot", {shot.string()});
-    EXPECT_GT(e2e::crab_pixels(shot.string(), rest->rect), 100)
-        << "the crab is not drawn over the native window: " << shot;
-    EXPECT_EQ(e2e::changed_outside_shape(before.string(), shot.string(), *rest), 0)
-        << "the crab's window hides what is beneath it beyond the crab: " << shot;
-    if (const char* keep = std::getenv("PINCHLET_TEST_SHOTS"))
-        std::filesystem::copy_file(shot, std::filesystem::path(keep) / "gnome-standing.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-
-    // The window moves away: the pet falls to the ground line.
-    e2e::MoveWatch watch(rest->id);
-    helper("Move", {TITLE, "1250", "100"});
-    EXPECT_TRUE(watch.until_y(e2e::GROUND_Y, 30s)) << "never reached the ground line";
-
-    // The focused window's title reaches the AI prompt (the brain's first comment, a minute in).
-    EXPECT_TRUE(e2e::eventually(120s, [&] {
-        for (const auto& request : provider.requests())
-            if (request.body.find(TITLE) != std::string::npos)
-                return true;
-        return false;
-    })) << "no prompt with the focused window's title";
-
-    // Made fullscreen, and focused: the pet leaves the screen.
-    helper("Fullscreen", {TITLE});
-    helper("Focus", {TITLE});
-    EXPECT_TRUE(e2e::eventually(30s, [] { return !e2e::pet_on_screen(); }))
-        << "the pet stays over the fullscreen window";
+    e2e::expect_ride_on_native_window(TITLE, *frame,
+                                      {[](const std::string& png) { helper("Screenshot", {png}); },
+                                       [](int x, int y) {
+                                           helper("Move", {TITLE, std::to_string(x), std::to_string(y)});
+                                       },
+                                       [] {
+                                           helper("Fullscreen", {TITLE});
+                                           helper("Focus", {TITLE});
+                                       }},
+                                      "gnome-standing.png");
 }
 
 TEST_F(GnomeShellTest, WithoutItsExtensionThePetSaysHowToTurnItOnAndTakesItUpOnceItIsOn)

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include <X11/Xlib.h>
 
 #include "carry.h"
+#include "fake_provider.h"
 
 using namespace std::chrono_literals;
 
@@ -96,6 +98,53 @@ int changed_outside_shape(const std::string& before_png, const std::string& now_
         for (int x = std::max(0, r.x); x < std::min({before.width(), now.width(), r.x + r.width}); ++x)
             n += !in_shape(x - r.x, y - r.y) && differ(before.pixelColor(x, y), now.pixelColor(x, y));
     return n;
+}
+
+void expect_ride_on_native_window(const std::string& title, const xdesk::Rect& frame,
+                                  const NativeWindowControls& controls, const std::string& shot_name)
+{
+    FakeProvider provider;
+    const std::string url = provider.url();
+    PetProcess pet("{\n \"name\": \"Tester\",\n \"mistral_key\": \"test-key\",\n \"mistral_url\": \"" + url
+                   + "\",\n \"openrouter_url\": \"" + url + "\",\n \"gemini_url\": \"" + url + "\",\n \"site_url\": \""
+                   + url + "\"\n}");
+    // The screen before the pet comes, to tell what lies beneath its windows.
+    const auto before = std::filesystem::path(pet.dir().path()) / "before.png";
+    controls.screenshot(before.string());
+    pet.start(std::getenv("DBUS_SESSION_BUS_ADDRESS"));
+    ASSERT_TRUE(wait_main_window(60s));
+    ASSERT_TRUE(wait_greeting_over(60s)); // its wave stops any flight
+
+    // Dropped above the native window, it lands on its top, drawn above it.
+    drag_pet(main_window().value(), frame.x + frame.width / 2, frame.y - 150);
+    const auto rest = at_rest(20s);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->rect.y + rest->rect.height, frame.y) << "standing on the native window's top edge";
+    const auto shot = std::filesystem::path(pet.dir().path()) / "standing.png";
+    controls.screenshot(shot.string());
+    EXPECT_GT(crab_pixels(shot.string(), rest->rect), 100) << "the crab is not drawn over the native window: " << shot;
+    EXPECT_EQ(changed_outside_shape(before.string(), shot.string(), *rest), 0)
+        << "the crab's window hides what is beneath it beyond the crab: " << shot;
+    if (const char* keep = std::getenv("PINCHLET_TEST_SHOTS"))
+        std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot_name,
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    // The window moves away: the pet falls to the ground line.
+    MoveWatch watch(rest->id);
+    controls.move(1250, 100);
+    EXPECT_TRUE(watch.until_y(GROUND_Y, 30s)) << "never reached the ground line";
+
+    // The focused window's title reaches the AI prompt (the brain's first comment, a minute in).
+    EXPECT_TRUE(eventually(120s, [&] {
+        for (const auto& request : provider.requests())
+            if (request.body.find(title) != std::string::npos)
+                return true;
+        return false;
+    })) << "no prompt with the focused window's title";
+
+    // Made fullscreen, and focused: the pet leaves the screen.
+    controls.fullscreen_and_focus();
+    EXPECT_TRUE(eventually(30s, [] { return !pet_on_screen(); })) << "the pet stays over the fullscreen window";
 }
 
 } // namespace e2e
