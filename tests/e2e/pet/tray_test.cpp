@@ -169,7 +169,10 @@ TEST_F(TrayTest, WithoutATrayHostNothingBreaksAndNothingIsLogged)
     ASSERT_TRUE(main);
     ASSERT_TRUE(e2e::choose_menu_entry(*main, 14)); // "Quit (close completely)"
     EXPECT_EQ(pet.wait_exit(20s), 0);
-    EXPECT_FALSE(std::filesystem::exists(pet.dir() / "pinchlet.log"));
+    std::ifstream log(pet.dir().path() / "pinchlet.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_EQ(logged.str(), "") << "the pet logged something";
     std::ifstream out(pet.dir().path() / "stdout.txt");
     std::stringstream said;
     said << out.rdbuf();
