@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QSystemTrayIcon>
 
 #include <map>
 
@@ -143,11 +144,13 @@ TEST_F(TrayTest, BringBackStandsTheCrabAtTheBottomCentreOfThePrimaryMonitor)
 
 TEST_F(TrayTest, ThePetSentAwayStaysAwayAfterARestartOnlyWhereATrayCanCallItBack)
 {
-    // This desktop has no tray: the pet shows, and the choice stays saved for a desktop that has.
+    // Without a tray (this desktop's, under X) the pet shows, and the choice stays saved for a
+    // desktop that has one; with one (the Windows notification area) it stays away.
     dir.write("state.json", R"({"hidden": true})");
+    const bool tray_here = QSystemTrayIcon::isSystemTrayAvailable();
     Tray tray(root());
-    EXPECT_FALSE(pet().fullscreen.away());
-    EXPECT_NE(pet().root->pos(), OFF);
+    EXPECT_EQ(pet().fullscreen.away(), tray_here);
+    EXPECT_EQ(pet().root->pos() == OFF, tray_here);
     pet().save_state();
     EXPECT_TRUE(saved_hidden());
 }
