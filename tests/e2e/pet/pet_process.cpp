@@ -162,17 +162,6 @@ void OwnProgram::stop()
     pid_ = -1;
 }
 
-bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::optional<Window> main_window(Display* display, int ratio)
 {
     for (const Window& w : pet_windows(display))

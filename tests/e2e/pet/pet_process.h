@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "eventually.h"
 #include "temp_dir.h"
 #include "x_desktop.h"
 
@@ -92,8 +93,7 @@ std::optional<Window> main_window();
 std::optional<Window> main_window(_XDisplay* display, int ratio = 1);
 // The main window as soon as it is mapped, polling every 5 ms up to `limit`.
 std::optional<Window> wait_main_window(std::chrono::milliseconds limit, int ratio = 1);
-// Polls `done` every 20 ms up to `limit`.
-bool eventually(std::chrono::milliseconds limit, const std::function<bool()>& done);
+using ::eventually;
 // Waits for the greeting the pet says soon after it starts: its bubble shown, then closed (the
 // wave that goes with it, which stops any flight, is over by then). False when either does not
 // come within `limit`.

@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "app/picture_window.h"
 #include "core/crab_size.h"
 #include "core/sprites.h"
+#include "eventually.h"
 #include "platform/window_look.h"
 
 // After every other header: X11 defines None, Bool, Status and more.
@@ -30,19 +30,18 @@ struct XConnection {
 };
 
 // Where the window is on the screen, once the server has it at `expected` (moves travel on the
-// program's own connection, so this one may see them a moment later), or after 2 s.
+// program's own connection, so this one may see them a moment later), or at a deadline only a
+// fault reaches.
 QPoint on_root(Display* d, Window w, QPoint expected)
 {
     QPoint at;
-    for (int i = 0; i < 200; ++i) {
+    eventually(std::chrono::seconds(60), [&] {
         int x = 0, y = 0;
         Window child = 0;
         XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
         at = {x, y};
-        if (at == expected)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return at == expected;
+    });
     return at;
 }
 
@@ -213,13 +212,10 @@ TEST(PictureWindows, APictureShownAgainShowsAsItWasPainted)
         // Our requests and the program's travel on two connections: wait until the server has the
         // program's, with a deadline only a fault reaches.
         std::pair<QColor, long> now;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
+        eventually(std::chrono::seconds(60), [&] {
             now = shown();
-            if ((now.first == cell_colour) == (step == &WALK1) && now.second == cells_area)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return (now.first == cell_colour) == (step == &WALK1) && now.second == cells_area;
+        });
         EXPECT_EQ(now.first == cell_colour, step == &WALK1) << "the picture shown";
         EXPECT_EQ(now.second, cells_area) << "its shape came with it";
     }
@@ -293,10 +289,8 @@ TEST(PictureWindows, UnderACompositingManagerTheBackgroundIsTransparentAndTheSha
             return pixel;
         };
         unsigned long body = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((body = pixel_at(col * CELL_PX + 1, row * CELL_PX + 1)) != c.body
-               && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        eventually(std::chrono::seconds(60),
+                   [&] { return (body = pixel_at(col * CELL_PX + 1, row * CELL_PX + 1)) == c.body; });
         EXPECT_EQ(body, c.body) << "the crab's body, opaque";
         if (c.managed) {
             EXPECT_EQ(pixel_at(1, 1), 0UL) << "around the crab: fully transparent";

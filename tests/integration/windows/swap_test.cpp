@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <set>
-#include <thread>
 
+#include "eventually.h"
 #include "platform/process_integration.h"
 #include "platform/swap_launch.h"
 #include "temp_dir.h"
@@ -45,13 +45,7 @@ std::string bytes_of(const fs::path& file)
 // Waits until the file's existence is `wanted`, at most `within`.
 bool comes_to(const fs::path& file, bool wanted, std::chrono::seconds within)
 {
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (fs::exists(file) != wanted) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    return eventually(within, [&] { return fs::exists(file) == wanted; });
 }
 
 // The "ping.exe" processes running now, the script's pause between its tries, each told by its id
@@ -81,15 +75,11 @@ std::set<std::pair<DWORD, ULONGLONG>> pauses_running()
 // two pauses, has then been made.
 bool has_tried_once(std::chrono::seconds within)
 {
-    const auto deadline = std::chrono::steady_clock::now() + within;
     std::set<std::pair<DWORD, ULONGLONG>> seen;
-    while (seen.size() < 2) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    return eventually(within, [&] {
         seen.merge(pauses_running());
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+        return seen.size() >= 2;
+    });
 }
 
 TEST(WindowsSwap, TheUpdateReplacesTheProgramOnceItIsFreeAndStarts)
