@@ -29,7 +29,12 @@ std::filesystem::path TempDir::write(const std::string& name, const std::string&
 
 std::string TempDir::read(const std::string& name) const
 {
-    std::ifstream in(path_ / name, std::ios::binary);
+    return read_file(path_ / name);
+}
+
+std::string read_file(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

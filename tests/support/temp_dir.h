@@ -23,3 +23,6 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole of a file (empty when missing).
+std::string read_file(const std::filesystem::path& file);

@@ -251,14 +251,10 @@ void choose(int n)
     xdesk::capture(keys);
 }
 
-} // namespace
-
-int frame_top(Display* d, const std::string& display, const std::string& title)
+// The window's top-level ancestor on display `d`: the frame around a managed window, or the
+// window itself; 0 when it is gone.
+::Window top_level(Display* d, ::Window window)
 {
-    const std::string id = xdesk::capture({"env", "DISPLAY=" + display, "xdotool", "search", "--name", title});
-    if (id.empty() || id.find('\n') != std::string::npos)
-        return 0;
-    ::Window window = std::stoul(id);
     for (;;) {
         ::Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
@@ -267,11 +263,21 @@ int frame_top(Display* d, const std::string& display, const std::string& title)
         if (children)
             XFree(children);
         if (parent == root)
-            break;
+            return window;
         window = parent;
     }
+}
+
+} // namespace
+
+int frame_top(Display* d, const std::string& display, const std::string& title)
+{
+    const std::string id = xdesk::capture({"env", "DISPLAY=" + display, "xdotool", "search", "--name", title});
+    if (id.empty() || id.find('\n') != std::string::npos)
+        return 0;
+    const ::Window window = top_level(d, std::stoul(id));
     XWindowAttributes a{};
-    return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable ? a.y : 0;
+    return window && XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable ? a.y : 0;
 }
 
 std::vector<unsigned long> popups()
@@ -393,31 +399,10 @@ std::vector<xdesk::Rect> shape_of(Display* d, unsigned long window)
     return rects;
 }
 
-namespace {
-
-// The window's top-level ancestor: the frame around a managed window, or the window itself.
-::Window top_level(::Window window)
-{
-    Display* d = display();
-    for (;;) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return window;
-        window = parent;
-    }
-}
-
-} // namespace
-
 bool in_front_of(unsigned long window, unsigned long other)
 {
     Display* d = display();
-    const ::Window a = top_level(window), b = top_level(other);
+    const ::Window a = top_level(d, window), b = top_level(d, other);
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (!a || !b || !XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))

@@ -8,9 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,30 +19,13 @@
 #include "platform/wayland/wayland_desktop.h"
 #include "secret_service.h"
 #include "temp_dir.h"
+#include "turning_loop.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 const Platform X11_TOP{108, 732, 200};
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the event loop until `done`, for at most a generous while.
-bool eventually(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The stand-in extension (tests/support/programs/fake_window_list.cpp) on `bus`.
 class FakeWindowList {
@@ -126,7 +106,7 @@ TEST(ShellExtensionWindows, TheShellsWindowsAsTheyChangeAndTheX11OnesOnceItIsGon
     ASSERT_TRUE(shell.send(R"([["Editor", 58, 89, 600, 437, false, false, true]])"));
 
     GnomeDesktop gnome(bus.bus_address());
-    ASSERT_TRUE(eventually([&] { return gnome.desktop->window_platforms() == std::vector<Platform>{{66, 650, 89}}; }));
+    ASSERT_TRUE(loop_until([&] { return gnome.desktop->window_platforms() == std::vector<Platform>{{66, 650, 89}}; }));
     EXPECT_EQ(gnome.desktop->foreground_title(), "Editor");
     EXPECT_EQ(gnome.desktop->fullscreen_front(), std::nullopt);
     EXPECT_GE(gnome.changes, 1);
@@ -135,7 +115,7 @@ TEST(ShellExtensionWindows, TheShellsWindowsAsTheyChangeAndTheX11OnesOnceItIsGon
     const int before = gnome.changes;
     ASSERT_TRUE(shell.send(R"([["Editor", 300, 400, 600, 437, false, false, false], )"
                            R"(["Video", 0, 0, 1920, 1080, false, true, true]])"));
-    ASSERT_TRUE(eventually([&] { return gnome.changes > before; }));
+    ASSERT_TRUE(loop_until([&] { return gnome.changes > before; }));
     EXPECT_EQ(gnome.desktop->window_platforms(), (std::vector<Platform>{{308, 892, 400}}));
     EXPECT_EQ(gnome.desktop->fullscreen_front(), (ScreenRect{0, 0, 1920, 1080}));
     EXPECT_EQ(gnome.desktop->foreground_title(), "Video");
@@ -143,7 +123,7 @@ TEST(ShellExtensionWindows, TheShellsWindowsAsTheyChangeAndTheX11OnesOnceItIsGon
     // The shell ends (the extension turned off): the X11 windows again.
     const int serving = gnome.changes;
     shell.stop();
-    ASSERT_TRUE(eventually([&] { return gnome.changes > serving; }));
+    ASSERT_TRUE(loop_until([&] { return gnome.changes > serving; }));
     EXPECT_EQ(gnome.desktop->window_platforms(), std::vector<Platform>{X11_TOP});
     EXPECT_EQ(gnome.desktop->foreground_title(), "an X11 title");
     EXPECT_TRUE(gnome.notices.empty());
@@ -167,7 +147,7 @@ TEST(ShellExtensionWindows, AMissingExtensionIsNamedOnceForTheRunningShellAndUse
         FakeWindowList shell(bus.bus_address(), c.shell);
         ASSERT_TRUE(shell.ready());
         GnomeDesktop gnome(bus.bus_address());
-        ASSERT_TRUE(eventually([&] { return !gnome.notices.empty(); }));
+        ASSERT_TRUE(loop_until([&] { return !gnome.notices.empty(); }));
         ASSERT_EQ(gnome.notices.size(), 1u);
         EXPECT_NE(gnome.notices[0].find(c.command), std::string::npos) << gnome.notices[0];
         EXPECT_EQ(gnome.desktop->window_platforms(), std::vector<Platform>{X11_TOP});
@@ -176,7 +156,7 @@ TEST(ShellExtensionWindows, AMissingExtensionIsNamedOnceForTheRunningShellAndUse
         FakeWindowList extension(bus.bus_address(), {});
         ASSERT_TRUE(extension.ready());
         ASSERT_TRUE(extension.send(R"([["Editor", 58, 89, 600, 437, false, false, true]])"));
-        ASSERT_TRUE(eventually([&] {
+        ASSERT_TRUE(loop_until([&] {
             return gnome.desktop->window_platforms() == std::vector<Platform>{{66, 650, 89}};
         }));
         EXPECT_EQ(gnome.notices.size(), 1u);
@@ -200,7 +180,7 @@ TEST(ShellExtensionWindows, AShellThatDoesNotAnswerLeavesTheX11WindowsWithoutWai
     // The question times out, which is logged: still the X11 windows, and nothing for the user
     // to turn on.
     ASSERT_TRUE(
-        eventually([&] { return read_file(log).find("did not tell the windows within 300 ms") != std::string::npos; }));
+        loop_until([&] { return read_file(log).find("did not tell the windows within 300 ms") != std::string::npos; }));
     EXPECT_EQ(gnome.desktop->window_platforms(), std::vector<Platform>{X11_TOP});
     EXPECT_TRUE(gnome.notices.empty());
     set_log_file({});

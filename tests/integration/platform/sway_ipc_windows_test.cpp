@@ -1,15 +1,11 @@
 // In a sway session the windows come from sway's IPC socket, and from X11 while it does not tell
 // them. Here sway is a local socket speaking its IPC (tests/integration/platform/fake_sway.h; the
 // real sway runs in the end-to-end test), and the X11 desktop a fake one.
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,29 +17,13 @@
 #include "platform/wayland/wayland_desktop.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
+#include "turning_loop.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 const Platform X11_TOP{108, 732, 200};
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool eventually(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A tree with one window, as sway lists it: its rectangle below a title bar of 25 px.
 std::string tree(const std::string& title, int x, int y, bool focused, int fullscreen_mode = 0)
@@ -94,7 +74,7 @@ TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAgainFor
     auto desktop = with_compositor_windows(x11_desktop());
     Changes changes(*desktop);
     // Waited for by what does not ask sway again (the window tops do).
-    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Editor"; }));
+    ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "Editor"; }));
     EXPECT_EQ(desktop->fullscreen_front(), std::nullopt);
     ASSERT_FALSE(sway.received().empty());
     EXPECT_EQ(sway.received().front(), (I3IpcFrame{I3_IPC_SUBSCRIBE, R"(["window","workspace"])"}));
@@ -103,7 +83,7 @@ TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAgainFor
     // Made fullscreen: a window event, and the tree asked again.
     sway.answer_with(tree("Video", 0, -25, true, 1));
     sway.send(sway_event(3, R"({"change": "fullscreen_mode"})"));
-    ASSERT_TRUE(eventually([&] { return desktop->fullscreen_front() == ScreenRect{0, -25, 604, 427}; }));
+    ASSERT_TRUE(loop_until([&] { return desktop->fullscreen_front() == ScreenRect{0, -25, 604, 427}; }));
     EXPECT_EQ(desktop->foreground_title(), "Video");
     EXPECT_EQ(sway.trees_asked(), 2u);
 
@@ -113,10 +93,10 @@ TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAgainFor
     sway.answer_with(tree("Editor", 300, 400, true));
     sway.send(sway_event(3, R"({"change": "move"})") + sway_event(0, R"({"change": "focus"})")
               + sway_event(3, R"({"change": "title"})"));
-    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Editor" && sway.trees_asked() == 4; }));
+    ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "Editor" && sway.trees_asked() == 4; }));
     sway.answer_with(tree("Notes", 300, 400, true));
     sway.send(sway_event(3, R"({"change": "title"})"));
-    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Notes"; }));
+    ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "Notes"; }));
     EXPECT_EQ(sway.trees_asked(), 5u);
 
     // sway tells of no window moved: the window tops read, it is asked again, and the move is
@@ -125,14 +105,14 @@ TEST(SwayIpcWindows, SwaysWindowsAsTheyChangeAskedOnceForChangesTogetherAgainFor
     sway.answer_with(tree("Notes", 700, 500, true));
     const int still = changes.count;
     EXPECT_EQ(desktop->window_platforms(), (std::vector<Platform>{{308, 896, 400}})) << "what it knew";
-    ASSERT_TRUE(eventually([&] { return changes.count > still; }));
+    ASSERT_TRUE(loop_until([&] { return changes.count > still; }));
     EXPECT_EQ(sway.trees_asked(), 6u);
     EXPECT_EQ(desktop->window_platforms(), (std::vector<Platform>{{708, 1296, 500}}));
 
     // sway ends: the X11 windows again, logged.
     const int before = changes.count;
     sway.hang_up();
-    ASSERT_TRUE(eventually([&] { return changes.count > before; }));
+    ASSERT_TRUE(loop_until([&] { return changes.count > before; }));
     EXPECT_EQ(desktop->window_platforms(), std::vector<Platform>{X11_TOP});
     EXPECT_EQ(desktop->foreground_title(), "an X11 title");
     EXPECT_NE(log.text().find("sway's IPC connection ended"), std::string::npos) << log.text();
@@ -147,15 +127,15 @@ TEST(SwayIpcWindows, ASwayThatDoesNotAnswerLeavesTheX11WindowsUntilItDoes)
     // Asked while the question is out: the X11 windows at once.
     EXPECT_EQ(desktop->window_platforms(), std::vector<Platform>{X11_TOP});
     ASSERT_TRUE(
-        eventually([&] { return log.text().find("did not tell the windows within 300 ms") != std::string::npos; }));
+        loop_until([&] { return log.text().find("did not tell the windows within 300 ms") != std::string::npos; }));
     EXPECT_EQ(desktop->window_platforms(), std::vector<Platform>{X11_TOP});
 
     // Its answer, late, and changes told meanwhile, asked about once it is in.
-    ASSERT_TRUE(eventually([&] { return sway.trees_asked() == 1; }));
+    ASSERT_TRUE(loop_until([&] { return sway.trees_asked() == 1; }));
     sway.send(sway_event(3, R"({"change": "new"})"));
     sway.answer_with(tree("Editor", 58, 89, true));
     sway.send(i3_ipc_message(I3_IPC_GET_TREE, tree("Late", 58, 89, true)));
-    ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Editor"; }));
+    ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "Editor"; }));
     EXPECT_EQ(sway.trees_asked(), 2u);
     const std::string text = log.text();
     EXPECT_EQ(text.find("did not tell"), text.rfind("did not tell")) << "logged more than once";
@@ -180,21 +160,21 @@ TEST(SwayIpcWindows, AnAnswerThatIsNoTreeIsLoggedOnceAndIgnoredAndBytesThatAreNo
         sway.answer_with(tree("Editor", 58, 89, true));
         Log log;
         auto desktop = with_window_source(x11_desktop(), std::make_unique<SwayIpcWindows>(sway.path(), 5000));
-        ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Editor"; }));
+        ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "Editor"; }));
 
         sway.send(c.bytes);
         sway.send(c.bytes);
         if (c.connection_ends) {
-            ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "an X11 title"; }));
+            ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "an X11 title"; }));
             EXPECT_NE(log.text().find("was not sway's IPC"), std::string::npos) << log.text();
             continue;
         }
         // Ignored: the list it had, and the next change told as ever.
-        ASSERT_TRUE(eventually([&] { return log.text().find("not a layout tree") != std::string::npos; }));
+        ASSERT_TRUE(loop_until([&] { return log.text().find("not a layout tree") != std::string::npos; }));
         EXPECT_EQ(desktop->foreground_title(), "Editor");
         sway.answer_with(tree("Next", 58, 89, true));
         sway.send(sway_event(3, R"({"change": "focus"})"));
-        ASSERT_TRUE(eventually([&] { return desktop->foreground_title() == "Next"; }));
+        ASSERT_TRUE(loop_until([&] { return desktop->foreground_title() == "Next"; }));
         const std::string text = log.text();
         EXPECT_EQ(text.find("not a layout tree"), text.rfind("not a layout tree")) << "logged more than once";
     }
