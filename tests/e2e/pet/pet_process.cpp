@@ -175,9 +175,6 @@ void ignore_x_errors()
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
-namespace {
-
-// The test's own connection to the display.
 Display* display()
 {
     static Display* d = [] {
@@ -186,6 +183,8 @@ Display* display()
     }();
     return d;
 }
+
+namespace {
 
 // A window on the root that is not the pet's.
 struct Other {

@@ -116,6 +116,8 @@ bool choose_menu_entry_at(int x, int y, int n);
 // X errors on the test's own connections are ignored from now on: a window can go between the
 // listing and the question about it, and that is no failure.
 void ignore_x_errors();
+// The test's own connection to the display of $DISPLAY, its errors ignored.
+_XDisplay* display();
 
 // The bounding shape of a window, read back from the X server (of the test's display, or of a
 // connection of the test's own).

@@ -21,15 +21,6 @@ namespace e2e {
 
 namespace {
 
-Display* display()
-{
-    static Display* d = [] {
-        ignore_x_errors();
-        return XOpenDisplay(nullptr);
-    }();
-    return d;
-}
-
 long window_pid(::Window w)
 {
     Display* d = display();
